@@ -1,0 +1,37 @@
+// The players' guide in a window of its own: the Markdown pages shipped beside the
+// program, with their pictures and the links between them, back, forward and the
+// contents page. Links that leave the guide open in the desktop's browser.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QUrl>
+
+class QPushButton;
+class QTextBrowser;
+
+namespace zavuv {
+
+class TFormGuide : public QDialog {
+ public:
+  explicit TFormGuide(QWidget* parent = nullptr);
+
+  // The folder of the guide's pages: beside the build tree's programs
+  // (build/guide/zh-TW) or where the package installs it
+  // (/usr/share/zavuv/guide/zh-TW); empty when neither holds index.md.
+  static QString GuideFolder();
+
+  // Shows the contents page of the guide in `folder`.
+  void ShowIndex(const QString& folder);
+
+  QTextBrowser* Browser = nullptr;
+  QPushButton* BtnBack = nullptr;
+  QPushButton* BtnForward = nullptr;
+  QPushButton* BtnHome = nullptr;
+
+ private:
+  void FollowLink(const QUrl& url);
+  void FitPictures(const QUrl& page);
+};
+
+}  // namespace zavuv
