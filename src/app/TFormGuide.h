@@ -24,12 +24,12 @@ class TFormGuide : public QDialog {
   // Shows the contents page of the guide in `folder`.
   void ShowIndex(const QString& folder);
 
+  // The page, and "上一頁", "下一頁", "目錄" above it.
   QTextBrowser* Browser = nullptr;
-  QPushButton* BtnBack = nullptr;
-  QPushButton* BtnForward = nullptr;
-  QPushButton* BtnHome = nullptr;
+  QPushButton *BtnBack = nullptr, *BtnForward = nullptr, *BtnHome = nullptr;
 
  private:
+  // A page of the guide in the viewer; anything else in the desktop's viewer.
   void FollowLink(const QUrl& url);
   void FitPictures(const QUrl& page);
 };
