@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QPushButton>
-#include <QScrollBar>
+#include <QEvent>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -44,6 +44,7 @@ TFormGuide::TFormGuide(QWidget* parent) : QDialog(parent) {
   connect(Browser, &QTextBrowser::forwardAvailable, BtnForward, &QPushButton::setEnabled);
   connect(Browser, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { FollowLink(url); });
   // (The page's address comes with the signal: the first page's is not yet its source.)
+  Browser->viewport()->installEventFilter(this);
   connect(Browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& page) { FitPictures(page); });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BtnBack);
@@ -87,10 +88,10 @@ void TFormGuide::FollowLink(const QUrl& url) {
     OpenUrl(target);   // a picture or a file beside the pages: the desktop opens it
 }
 
-// Pictures wider than the page are shown at the page's width, keeping their shape.
+// Pictures wider than the page are shown at the page's width, keeping their shape;
+// the others at their own size. Done again whenever the page changes its width.
 void TFormGuide::FitPictures(const QUrl& page) {
-  const int widest = std::max(400, Browser->viewport()->width() - 2 * static_cast<int>(Browser->document()->documentMargin()) -
-                                       Browser->verticalScrollBar()->sizeHint().width());
+  const int widest = std::max(300, Browser->viewport()->width() - 2 * static_cast<int>(Browser->document()->documentMargin()) - 16);
   QTextDocument* document = Browser->document();
   struct Picture {
     int position, length;
@@ -107,14 +108,22 @@ void TFormGuide::FitPictures(const QUrl& page) {
   for (auto& [position, length, picture] : pictures) {
     const QUrl file = page.resolved(QUrl(picture.name()));
     const QSize size = QImageReader(file.toLocalFile()).size();
-    if (!size.isValid() || size.width() <= widest) continue;
-    picture.setWidth(widest);
-    picture.setHeight(static_cast<double>(size.height()) * widest / size.width());
+    if (!size.isValid()) continue;
+    const int width = std::min(size.width(), widest);
+    if (picture.width() == width) continue;
+    picture.setWidth(width);
+    picture.setHeight(static_cast<double>(size.height()) * width / size.width());
     QTextCursor cursor(document);
     cursor.setPosition(position);
     cursor.setPosition(position + length, QTextCursor::KeepAnchor);
     cursor.setCharFormat(picture);
   }
+}
+
+bool TFormGuide::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Browser->viewport() && event->type() == QEvent::Resize && !Browser->source().isEmpty())
+    FitPictures(Browser->source());
+  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace zavuv

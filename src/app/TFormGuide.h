@@ -28,6 +28,9 @@ class TFormGuide : public QDialog {
   QTextBrowser* Browser = nullptr;
   QPushButton *BtnBack = nullptr, *BtnForward = nullptr, *BtnHome = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;   // the page's width
+
  private:
   // A page of the guide in the viewer; anything else in the desktop's viewer.
   void FollowLink(const QUrl& url);
