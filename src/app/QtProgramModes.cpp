@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <cstdio>
 
@@ -20,9 +21,13 @@
 #include "app/TFormDaruvedaZizeveva.h"
 #include "app/TFrameAccount.h"
 #include "app/TFrameCombinedResults.h"
+#include "app/TFrameShoeStrip.h"
+#include "table/QtNavigator.h"
 #include "net/TFormLogin.h"
 #include "net/TFormSignUp.h"
 #include "app/TFormExportShoesData.h"
+#include "app/TFormGuide.h"
+#include "app/TAboutBox.h"
 #include "bets/BetAmountCancel.h"
 #include "bets/BetMethodLoop.h"
 #include "bets/TFrameBetAmount.h"
@@ -254,6 +259,8 @@ int SaveScreenshots(TFormDaruvedaZizeveva& window, const QString& folder) {
   started = Save(&window, dir.filePath(QStringLiteral("game-room.png"))) && started;
   window.PageControl1->setCurrentWidget(window.TabSheetSetup);
   started = Save(&window, dir.filePath(QStringLiteral("setup.png"))) && started;
+  // The first shoe again, as a click on the navigator chooses it.
+  window.FrameShoeStrip->DBNavigatorShoesData->ButtonOf(QtNavigator::First)->click();
   window.PageControl1->setCurrentWidget(window.TabSheetRoad);
   bool ok = Save(&window, dir.filePath(QStringLiteral("road.png")));
   window.PageControl1->setCurrentWidget(window.TabSheetStats);
@@ -263,6 +270,12 @@ int SaveScreenshots(TFormDaruvedaZizeveva& window, const QString& folder) {
   window.FormExportShoesData->hide();
   window.AboutBox->show();
   ok = Save(window.AboutBox, dir.filePath(QStringLiteral("about.png"))) && ok;
+  // "說明" closes the box and opens the guide on its contents page.
+  window.AboutBox->ShowGuide();
+  if (window.AboutBox->Guide) {
+    ok = Save(window.AboutBox->Guide, dir.filePath(QStringLiteral("guide-viewer.png"))) && ok;
+    window.AboutBox->Guide->hide();
+  }
   window.AboutBox->hide();
   ok = SaveStrategyShots(window, dir) && ok;
   ok = SaveVerdictShots(window, dir) && ok;
