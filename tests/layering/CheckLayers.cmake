@@ -1,5 +1,6 @@
 # Fails when an engine file includes a header of an engine folder above its own.
 # Run as: cmake -DSRC=<src folder> -P CheckLayers.cmake
+# With -DSERVER=<server folder> instead, checks the server's units (see below).
 #
 # The engine folders from the bottom up; a file may include its own folder and any
 # folder below it. The views (TForm*, TFrame*, TAbout*, Qt*) and the programs' main
@@ -7,6 +8,51 @@
 # exceptions: what a lower folder needs from a higher one it declares itself, as an
 # interface the higher one implements (strategy/StrategyPlugIns.h).
 set(layers table net shoes roads stats contracts bets strategy verdict plugins app rooms)
+
+# The server: its features (accounts, chat, sharing, scoring) stand beside each other on
+# the core (connections and sessions, the command table, the store's interface, the
+# rooms): a feature includes no other feature and reaches the store only through its
+# interface (Store.h, never Database.h); the core includes no feature. Only the server
+# itself (Server.cpp) and the program (main.cpp) wire features together.
+set(server_features Accounts Chat Scoring Sharing)
+if(SERVER)
+  get_filename_component(SERVER "${SERVER}" ABSOLUTE)
+  file(GLOB files RELATIVE ${SERVER} ${SERVER}/*.h ${SERVER}/*.cpp)
+  if(NOT files)
+    message(FATAL_ERROR "CheckLayers.cmake: no sources in ${SERVER}")
+  endif()
+  set(failures "")
+  foreach(file ${files})
+    get_filename_component(unit ${file} NAME_WE)
+    if(unit STREQUAL "Server" OR unit STREQUAL "main")
+      continue()
+    endif()
+    list(FIND server_features ${unit} feature)
+    file(STRINGS ${SERVER}/${file} includes REGEX "^#include \"[A-Za-z]+\\.h\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([A-Za-z]+)\\.h\".*" "\\1" header "${line}")
+      if(header STREQUAL unit)
+        continue()
+      endif()
+      list(FIND server_features ${header} included)
+      if(header STREQUAL "Server")
+        list(APPEND failures "${file} includes Server.h: only main wires the server")
+      elseif(NOT included EQUAL -1 AND NOT feature EQUAL -1)
+        list(APPEND failures "${file} includes ${header}.h: a feature includes no other feature")
+      elseif(NOT included EQUAL -1)
+        list(APPEND failures "${file} includes ${header}.h: the core includes no feature")
+      elseif(header STREQUAL "Database" AND NOT feature EQUAL -1)
+        list(APPEND failures "${file} includes Database.h: a feature reaches the store through Store.h")
+      endif()
+    endforeach()
+  endforeach()
+  if(failures)
+    list(JOIN failures "\n  " text)
+    message(FATAL_ERROR "Server units cross:\n  ${text}")
+  endif()
+  message(STATUS "Server features stand apart")
+  return()
+endif()
 
 if(NOT SRC)
   message(FATAL_ERROR "CheckLayers.cmake: give -DSRC=<src folder>")
