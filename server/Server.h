@@ -6,6 +6,11 @@
 // for many users is one buffer referenced from each connection's queue. A connection
 // whose queue passes the pause mark is not read until it drains; past the disconnect
 // mark, or without write progress for the stall time, it is dropped and counted.
+//
+// The connections and who is online are `Sessions`; the features (accounts, chat,
+// sharing, scoring) work on them and on the `Store`. The server listens, starts and
+// stops, keeps house, runs the rooms' timers, and wires the features together: it
+// makes them, fills the command table with their handlers and connects their hooks.
 #pragma once
 
 #include <asio.hpp>
@@ -13,13 +18,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Config.h"
