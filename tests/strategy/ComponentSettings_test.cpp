@@ -21,33 +21,30 @@ struct Made {
 
 std::vector<Made> EveryBuiltIn(Host& h) {
   std::vector<Made> all;
-  auto fresh = [&] { return std::make_unique<Strategy>(&h.host); };
-  for (int i = 0; i < 2; ++i) {
-    Made m{fresh()};
-    m.strategy->SelectBetAmount(BetAmount::kFlat);
-    m.strategy->SelectBetMethod(i);
-    m.component = m.strategy->FrameBetMethod.CurrentComponent();
-    m.json = "/strategies/0/method";
-    all.push_back(std::move(m));
-  }
-  for (int i = 0; i < 5; ++i) {
-    Made m{fresh()};
-    m.strategy->SelectBetMethod(BetMethod::kLoop);
-    m.strategy->SelectBetAmount(i);
-    m.component = m.strategy->FrameBetAmount.CurrentComponent();
-    m.json = "/strategies/0/amount";
-    all.push_back(std::move(m));
-  }
-  for (int i = 0; i < static_cast<int>(AdditionalSetup::BuiltIns().size()); ++i) {
-    Made m{fresh()};
+  // The other lists keep a loop method and a flat amount.
+  auto add = [&](const char* where, auto choose) {
+    Made m{std::make_unique<Strategy>(&h.host), nullptr, where};
     m.strategy->SelectBetMethod(BetMethod::kLoop);
     m.strategy->SelectBetAmount(BetAmount::kFlat);
-    AdditionalSetup& setup = m.strategy->CreateSetup();
-    setup.ComboBoxSelectChange(i);
-    m.component = setup.CurrentSetup();
-    m.json = "/strategies/0/setups/0";
+    m.component = choose(*m.strategy);
     all.push_back(std::move(m));
-  }
+  };
+  for (int i = 0; i < 2; ++i)
+    add("/strategies/0/method", [i](Strategy& s) -> ComponentSettings* {
+      s.SelectBetMethod(i);
+      return s.FrameBetMethod.CurrentComponent();
+    });
+  for (int i = 0; i < 5; ++i)
+    add("/strategies/0/amount", [i](Strategy& s) -> ComponentSettings* {
+      s.SelectBetAmount(i);
+      return s.FrameBetAmount.CurrentComponent();
+    });
+  for (int i = 0; i < static_cast<int>(AdditionalSetup::BuiltIns().size()); ++i)
+    add("/strategies/0/setups/0", [i](Strategy& s) -> ComponentSettings* {
+      AdditionalSetup& setup = s.CreateSetup();
+      setup.ComboBoxSelectChange(i);
+      return setup.CurrentSetup();
+    });
   return all;
 }
 
