@@ -97,8 +97,8 @@ const SettingsDescription& AdditionalSetupTakeProfitStopLoss::Describe() const {
   using T = AdditionalSetupTakeProfitStopLoss;
   static const SettingsDescription d =
       SettingFields<T>()
-          .Choice("apply", &T::RadioGroupApply, {"each-shoe", "whole"}, "風險管理應用範圍", "unknown value ",
-                  " (each-shoe or whole)")
+          .Choice("apply", &T::RadioGroupApply, {"each-shoe", "whole"}, "風險管理應用範圍", "不明的 apply ",
+                  " (each-shoe 或 whole)")
           .Integer("take_profit", &T::TakeProfit, 0, 10000000, "止賺管理")
           .Integer("stop_loss", &T::StopLoss, -10000000, 0, "止蝕管理")
           .Integer("rise", &T::Rise, 0, 10000000, "回升管理")

@@ -187,16 +187,15 @@ struct ComponentList {
   const char* What;
   std::vector<std::string> Words;
   std::vector<std::string> Items;
-  bool EnglishKinds = false;   // the setups' kind message is worded in English
   // Chooses the item (on a new page, for setups) and gives its component, or null.
   std::function<ComponentSettings*(int item)> Choose;
 
   int BuiltIns() const { return static_cast<int>(Words.size()); }
   std::string UnknownKind(const std::string& kind) const {
     std::string list;
-    for (const std::string& w : Words) list += (list.empty() ? "" : EnglishKinds ? ", " : "、") + w;
-    list += EnglishKinds ? " or plugin" : " 或 plugin";
-    return (EnglishKinds ? "unknown kind " : "不明的 kind ") + Quote(kind) + " (" + list + ")";
+    for (const std::string& w : Words) list += (list.empty() ? "" : "、") + w;
+    list += " 或 plugin";
+    return "不明的 kind " + Quote(kind) + " (" + list + ")";
   }
 };
 
@@ -208,21 +207,21 @@ std::vector<std::string> WordsOf(const std::vector<BuiltInChoice<C>>& builtIns) 
 }
 
 ComponentList MethodList(Strategy& s) {
-  return {"投注法", WordsOf(s.FrameBetMethod.BuiltIns()), s.FrameBetMethod.Items(), false, [&s](int item) {
+  return {"投注法", WordsOf(s.FrameBetMethod.BuiltIns()), s.FrameBetMethod.Items(), [&s](int item) {
             s.SelectBetMethod(item);
             return static_cast<ComponentSettings*>(s.FrameBetMethod.CurrentComponent());
           }};
 }
 
 ComponentList AmountList(Strategy& s) {
-  return {"注碼法", WordsOf(s.FrameBetAmount.BuiltIns()), s.FrameBetAmount.Items(), false, [&s](int item) {
+  return {"注碼法", WordsOf(s.FrameBetAmount.BuiltIns()), s.FrameBetAmount.Items(), [&s](int item) {
             s.SelectBetAmount(item);
             return static_cast<ComponentSettings*>(s.FrameBetAmount.CurrentComponent());
           }};
 }
 
 ComponentList SetupList(Strategy& s) {
-  ComponentList list{"附加設定", WordsOf(AdditionalSetup::BuiltIns()), {}, true, [&s](int item) {
+  ComponentList list{"附加設定", WordsOf(AdditionalSetup::BuiltIns()), {}, [&s](int item) {
                        AdditionalSetup& setup = s.CreateSetup();
                        setup.ComboBoxSelectChange(item);
                        return static_cast<ComponentSettings*>(setup.CurrentSetup());
