@@ -26,6 +26,8 @@ class QtRoomHost : public RoomHost {
   std::function<void(const QString& text, const QColor& colour)> Message;
 
   void SetFormCard(TFormCard* formCard) { formCard_ = formCard; }
+  // The widget the message boxes and questions are shown over.
+  void SetParent(QWidget* parent) { parent_ = parent; }
 
   bool IsConnected() const override { return Connected && Connected(); }
   void SendLine(const std::string& text) override;
