@@ -1,6 +1,6 @@
 // The rooms' host in the window: message boxes and questions through the program's
 // message functions, the card window for peeks, and the connection and message
-// pane through functions the main window (or a test) sets.
+// pane through functions the online session and the account panel (or a test) set.
 #pragma once
 
 #include <QColor>
