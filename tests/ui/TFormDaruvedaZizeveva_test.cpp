@@ -423,7 +423,7 @@ class MainWindowTest : public QObject {
   }
 
   // The server's lines reach the boards, the rooms and the shoe table through the
-  // account panel's dispatcher; the timer shows one board per tick.
+  // online session's dispatcher; the timer shows one board per tick.
   void serverLinesReachBoardsRoomsAndShoes() {
     QStringList shown;
     window->ShowBillboard = [&] { shown << "billboard"; };
