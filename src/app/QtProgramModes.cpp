@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <cstdio>
 
@@ -23,9 +24,13 @@
 #include "app/TFrameStrategies.h"
 #include "app/TFrameSystemSetup.h"
 #include "rooms/TFrameGameRooms.h"
+#include "app/TFrameShoeStrip.h"
+#include "table/QtNavigator.h"
 #include "net/TFormLogin.h"
 #include "net/TFormSignUp.h"
 #include "app/TFormExportShoesData.h"
+#include "app/TFormGuide.h"
+#include "app/TAboutBox.h"
 #include "bets/BetAmountCancel.h"
 #include "bets/BetMethodLoop.h"
 #include "bets/TFrameBetAmount.h"
@@ -257,6 +262,8 @@ int SaveScreenshots(TFormDaruvedaZizeveva& window, const QString& folder) {
   started = Save(&window, dir.filePath(QStringLiteral("game-room.png"))) && started;
   window.PageControl1->setCurrentWidget(window.FrameSystemSetup);
   started = Save(&window, dir.filePath(QStringLiteral("setup.png"))) && started;
+  // The first shoe again, as a click on the navigator chooses it.
+  window.FrameShoeStrip->DBNavigatorShoesData->ButtonOf(QtNavigator::First)->click();
   window.PageControl1->setCurrentWidget(window.FrameRoads);
   bool ok = Save(&window, dir.filePath(QStringLiteral("road.png")));
   window.PageControl1->setCurrentWidget(window.TabSheetStats);
@@ -266,6 +273,12 @@ int SaveScreenshots(TFormDaruvedaZizeveva& window, const QString& folder) {
   window.FormExportShoesData->hide();
   window.AboutBox->show();
   ok = Save(window.AboutBox, dir.filePath(QStringLiteral("about.png"))) && ok;
+  // "說明" closes the box and opens the guide on its contents page.
+  window.AboutBox->ShowGuide();
+  if (window.AboutBox->Guide) {
+    ok = Save(window.AboutBox->Guide, dir.filePath(QStringLiteral("guide-viewer.png"))) && ok;
+    window.AboutBox->Guide->hide();
+  }
   window.AboutBox->hide();
   ok = SaveStrategyShots(window, dir) && ok;
   ok = SaveVerdictShots(window, dir) && ok;

@@ -402,14 +402,19 @@ void TFormDaruvedaZizeveva::BtnStatAllClick() {
   range.From = Utf8ToBig5(FrameStrategies->EditShoeFrom->text().toStdString());
   range.To = Utf8ToBig5(FrameStrategies->EditShoeTo->text().toStdString());
   range.RestartEachShoe = FrameShoeStats->CheckBoxStatEach->isChecked();
-  Guarded(this, [&] { bench_.CountRangeStats(range); });
+  const bool counted = Guarded(this, [&] { bench_.CountRangeStats(range); });
   FrameShoeStats->ShowShoeStats();
+  if (!counted) return;
+  // The road sheets are empty now; 問路 follows them instead of the shoe shown before.
+  FrameRoads->ShowAskRoad();
+  StatusLine->Say(QStringLiteral("已統計 %1 靴 · 選擇一靴以再顯示路紙").arg(QtStatusLine::Count(bench_.Stats().Covers.Shoes)));
 }
 
 void TFormDaruvedaZizeveva::BtnAnalysisAllShoesClick() {
   if (!RangeRunner->Run(FrameStrategies->EditShoeFrom->text(), FrameStrategies->EditShoeTo->text(),
                         FrameCombinedResults->CheckBoxAnalysisGoFirst->isChecked()))
     RunAbandoned();
+  FrameRoads->ShowAskRoad();  // the run empties the road sheets: 問路 with them
 }
 
 // ---------------------------------------------------------------- networking pages

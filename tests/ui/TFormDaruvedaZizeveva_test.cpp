@@ -33,6 +33,9 @@
 #include "rooms/TFrameGameRooms.h"
 #include <QLabel>
 #include <QTreeWidget>
+#include "app/QtStatusLine.h"
+#include "app/TFrameRoads.h"
+#include "roads/QtAskRoad.h"
 #include "roads/TFrameRoadSheet.h"
 #include "stats/TFrameContinuous.h"
 #include "stats/TFrameShoeStats.h"
@@ -371,10 +374,17 @@ class MainWindowTest : public QObject {
     shoes.AppendShoe({"S1", "BB", ""});
     shoes.AppendShoe({"S2", "BP", ""});
     shoes.AppendShoe({Utf8ToBig5("第三靴"), "PPPT", ""});
-    shoes.Table().First();
+    shoes.AppendShoe({"S4", "BPBBP", ""});
+    QtAskRoad* ask = window->FrameRoads->PanelAskRoad;
+    QVERIFY(ask->Marks() != AskRoadMarks{});
     TFrameShoeStats* page = window->FrameShoeStats;
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 本靴 (S4)"));
     window->FrameStrategies->EditShoeTo->setText(QStringLiteral("S2"));
     QTest::mouseClick(page->BtnStatAll, Qt::LeftButton);
+    // The page says what it counted; 問路 follows the empty roads, not the shoe before.
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 靴名由 S1 至 S2 (2 靴)"));
+    QCOMPARE(ask->Marks(), AskRoadMarks{});
+    QCOMPARE(window->StatusLine->Said(), QStringLiteral("已統計 2 靴 · 選擇一靴以再顯示路紙"));
     QCOMPARE(page->EditNoOfBanker->text(), QStringLiteral("3"));
     QCOMPARE(page->EditNoOfPlayer->text(), QStringLiteral("1"));
     QCOMPARE(page->EditNoOfSame->text(), QStringLiteral("1"));
@@ -394,15 +404,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(banker->index(0, 0).data().toInt(), 3);
 
     window->FrameStrategies->EditShoeFrom->setText(QStringLiteral("第三靴"));
-    window->FrameStrategies->EditShoeTo->clear();
+    window->FrameStrategies->EditShoeTo->setText(QStringLiteral("第三靴"));
     QTest::mouseClick(page->BtnStatAll, Qt::LeftButton);
     QCOMPARE(page->EditNoOfPlayer->text(), QStringLiteral("3"));
     QCOMPARE(page->EditNoOfTie->text(), QStringLiteral("1"));
     QCOMPARE(page->EditP_Ratio->text(), QStringLiteral("100%"));
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 靴名由 第三靴 至 第三靴 (1 靴)"));
+    window->FrameStrategies->EditShoeFrom->setText(QStringLiteral("無此靴"));
+    QTest::mouseClick(page->BtnStatAll, Qt::LeftButton);
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 沒有符合的靴"));
+    window->FrameStrategies->EditShoeFrom->clear();
+    window->FrameStrategies->EditShoeTo->clear();
+    QTest::mouseClick(page->BtnStatAll, Qt::LeftButton);
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 全部 4 靴"));
     // Moving brings back the current shoe alone.
     shoes.Table().First();
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 本靴 (S1)"));
     QCOMPARE(page->EditNoOfBanker->text(), QStringLiteral("2"));
     QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string("BB"));
+    // A range run empties the road sheets too, and 問路 goes with them.
+    shoes.Table().Last();
+    QVERIFY(ask->Marks() != AskRoadMarks{});
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string());
+    QCOMPARE(ask->Marks(), AskRoadMarks{});
   }
 
   void minorSheetsResizeInProportion() {
