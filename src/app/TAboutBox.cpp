@@ -58,8 +58,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   // The program's version from the build, and the version of the community
   // protocol it speaks (what it tells the server at login).
   auto* version = Named(new QLabel(QStringLiteral("程式版本 ") + QStringLiteral(ZAVUV_VERSION), panel), "Version");
-  const std::string_view line = net::kVersionLine;
-  const std::string_view protocol = line.substr(line.find(':') + 1);
+  const std::string_view protocol = net::words::kVersion;
   auto* protocolVersion =
       Named(new QLabel(QStringLiteral("通訊協定版本 ") + QString::fromLatin1(protocol.data(), static_cast<qsizetype>(protocol.size())), panel),
             "ProtocolVersion");
