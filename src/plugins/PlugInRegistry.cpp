@@ -50,6 +50,7 @@ std::vector<PlugInScanEntry> PlugInRegistry::LoadFolder(const std::string& folde
   std::vector<PlugInScanEntry> entries;
   fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
   for (const std::string& name : ModuleFiles(folder)) entries.push_back(LoadModule((dir / name).string(), message));
+  for (const std::string& name : ScriptFiles(folder)) entries.push_back(LoadScript((dir / name).string()));
   return entries;
 }
 
@@ -110,6 +111,27 @@ PlugInScanEntry PlugInRegistry::LoadModule(const std::string& path, const Messag
   return entry;
 }
 
+PlugInScanEntry PlugInRegistry::LoadScript(const std::string& path) {
+  PlugInScanEntry entry;
+  entry.FileName = fs::path(path).filename().string();
+  entry.Result = PlugInScanEntry::Outcome::BadScript;
+  std::shared_ptr<const ScriptInfo> script = ReadScript(path, entry.Detail);
+  if (!script) return entry;
+  if (const TPlugIns* taken = Find(script->Kind, script->Name)) {
+    entry.Detail = "the name \"" + script->Name + "\" is taken by " + taken->FileName;
+    return entry;
+  }
+  TPlugIns record;
+  record.PlugInType = script->Kind;
+  record.Description = script->Name;
+  record.FileName = entry.FileName;
+  record.Script = std::move(script);
+  records_.push_back(std::move(record));
+  entry.Result = PlugInScanEntry::Outcome::Registered;
+  entry.Detail.clear();
+  return entry;
+}
+
 std::vector<const TPlugIns*> PlugInRegistry::OfKind(std::string_view kind) const {
   std::vector<const TPlugIns*> out;
   for (const TPlugIns& r : records_)
@@ -128,7 +150,8 @@ int PlugInRegistry::ItemOf(const TPlugIns& record) const {
   if (first < 0) return -1;
   int k = 0;
   for (const TPlugIns& r : records_) {
-    if (r.Module == record.Module && r.Description == record.Description) return first + k;
+    if (r.Module == record.Module && r.Script == record.Script && r.Description == record.Description)
+      return first + k;
     if (r.PlugInType == record.PlugInType) ++k;
   }
   return -1;
