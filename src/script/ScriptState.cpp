@@ -53,18 +53,13 @@ int AddWhere(lua_State* L) {
     lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
     message = lua_tostring(L, -1);
   }
-  lua_Debug ar;
-  // A message that already starts with a script position is left as it is.
-  if (lua_getstack(L, 1, &ar) && lua_getinfo(L, "Sl", &ar)) {
-    std::string at = std::string(ar.short_src) + ":";
-    if (std::strncmp(message, at.c_str(), at.size()) == 0) {
-      lua_pushstring(L, message);
-      return 1;
-    }
-  }
   std::string where = Where(L, 1);
-  if (where.empty()) lua_pushstring(L, message);
-  else lua_pushfstring(L, "%s: %s", where.c_str(), message);
+  // A message that already starts with that place (luaL_error adds it) keeps it.
+  if (where.empty() || std::strncmp(message, (where + ":").c_str(), where.size() + 1) == 0) {
+    lua_pushstring(L, message);
+    return 1;
+  }
+  lua_pushfstring(L, "%s: %s", where.c_str(), message);
   return 1;
 }
 
