@@ -6,14 +6,15 @@
 //     pattern/cancel on 小路, loop BBPP/flat on 珠路1, pattern/anti-cancel on 大眼仔)
 //     against four strategies of the sample scripts (跟隨上一局 on the same four roads;
 //     馬丁加倍注碼 as the amount of two, flat stakes for the other two; 連輸後停止本靴
-//     on one): one run each, the seconds and their ratio.
+//     on one): one run each, the processor seconds of each and their ratio.
 //
 //   bench_scripts --one builtin|script|module SHOES
 //     one strategy over SHOES shoes: pattern on 大路 with flat stakes, or 跟隨上一局 on
 //     大路 with flat stakes as the sample script or the sample module. Under callgrind
 //     only the run itself is counted (bench/callgrind-scripts.sh divides the
 //     instructions by the games).
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,14 @@
 namespace {
 
 using namespace zavuv;
+
+// The processor seconds of this thread: a run is on one thread, and other work on the
+// machine then changes the figure less than the wall time.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 const PlugInRegistry& Folder(const char* folder) {
   static PlugInRegistry scripts, modules;
@@ -61,22 +70,12 @@ struct Run : bench::Setup {
     multi.KeepRows = false;
   }
 
-  Strategy& Add(int method, int amount, int road, const PlugInRegistry* plugIns) {
-    strategies.push_back(MultiStrategyAnalysis::CreateStrategy(&host, "s", method, amount, plugIns));
-    Strategy& s = *strategies.back();
-    s.RoadIndex = road;
-    s.SetBetMethodEach(false);
-    s.SetBetAmountEach(false);
-    multi.Strategies.push_back(&s);
-    return s;
-  }
-
   double Seconds() {
-    auto start = std::chrono::steady_clock::now();
+    double start = CpuSeconds();
     CALLGRIND_TOGGLE_COLLECT;
     multi.AnalysisAllShoes();
     CALLGRIND_TOGGLE_COLLECT;
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return CpuSeconds() - start;
   }
 };
 
@@ -85,9 +84,9 @@ double FourBuiltIns(int shoes, long long& games) {
   setup.multi.Threads = 1;
   setup.multi.KeepRows = false;
   games = setup.games * 4;
-  auto start = std::chrono::steady_clock::now();
+  double start = CpuSeconds();
   setup.multi.AnalysisAllShoes();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return CpuSeconds() - start;
 }
 
 double FourScripts(int shoes) {
@@ -119,7 +118,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     double seconds = run.Seconds();
-    std::printf("%s: %lld games in %.3f s\n", which.c_str(), run.games, seconds);
+    std::printf("%s: %lld games in %.3f processor s\n", which.c_str(), run.games, seconds);
     return 0;
   }
   int shoes = argc > 1 ? std::atoi(argv[1]) : 1000000;
@@ -127,7 +126,7 @@ int main(int argc, char** argv) {
   double builtIn = FourBuiltIns(shoes, games);
   double scripts = FourScripts(shoes);
   std::printf("scripts: %d shoes, %lld strategy-games, one thread, figures only: four built-in %.2f s, "
-              "four script %.2f s (%.2fx)\n",
+              "four script %.2f s (%.2fx; processor seconds of the run's thread)\n",
               shoes, games, builtIn, scripts, scripts / builtIn);
   return 0;
 }

@@ -17,11 +17,24 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kPrefix = "BA";
-constexpr std::string_view kSuffix = ".so";
 
-bool IsModuleName(const std::string& name) {
-  return name.size() >= kPrefix.size() + kSuffix.size() && name.compare(0, kPrefix.size(), kPrefix) == 0 &&
-         name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+bool IsNamed(const std::string& name, std::string_view suffix) {
+  return name.size() >= kPrefix.size() + suffix.size() && name.compare(0, kPrefix.size(), kPrefix) == 0 &&
+         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The regular files of a folder named "BA" ... suffix, by name.
+std::vector<std::string> FilesNamed(const std::string& folder, std::string_view suffix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (IsNamed(name, suffix) && it->is_regular_file(typeError)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 template <class Fn>
@@ -33,17 +46,10 @@ std::string Text(const char* text) { return text ? std::string(text) : std::stri
 
 }  // namespace
 
-std::vector<std::string> PlugInRegistry::ModuleFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    std::error_code typeError;
-    if (IsModuleName(name) && it->is_regular_file(typeError)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+std::vector<std::string> PlugInRegistry::ModuleFiles(const std::string& folder) { return FilesNamed(folder, ".so"); }
+
+std::vector<std::string> PlugInRegistry::ScriptFiles(const std::string& folder) {
+  return FilesNamed(folder, ".lua");
 }
 
 std::vector<PlugInScanEntry> PlugInRegistry::LoadFolder(const std::string& folder, const MessageSink& message) {

@@ -46,6 +46,8 @@ class PlugInRegistry : public StrategyPlugIns {
 
   // The module files of a folder: regular files named "BA" ... ".so", by name.
   static std::vector<std::string> ModuleFiles(const std::string& folder);
+  // The script files of a folder: regular files named "BA" ... ".lua", by name.
+  static std::vector<std::string> ScriptFiles(const std::string& folder);
 
   // Scans a folder and registers what it offers; returns one entry per file.
   std::vector<PlugInScanEntry> LoadFolder(const std::string& folder, const MessageSink& message = {});

@@ -170,18 +170,12 @@ int Predict(lua_State* L) {
   return 1;
 }
 
-int Suspend(lua_State* L) {
+// host.suspend and host.resume: one step of the suspend count.
+template <bool Up>
+int Suspension(lua_State* L) {
   Component* c;
-  ZavuvStrategy* s = StrategyOf(L, "suspend", c);
-  c->host->Suspend(s);
-  Check(L, c);
-  return 0;
-}
-
-int Resume(lua_State* L) {
-  Component* c;
-  ZavuvStrategy* s = StrategyOf(L, "resume", c);
-  c->host->Resume(s);
+  ZavuvStrategy* s = StrategyOf(L, Up ? "suspend" : "resume", c);
+  (Up ? c->host->Suspend : c->host->Resume)(s);
   Check(L, c);
   return 0;
 }
@@ -278,8 +272,8 @@ int OpenHost(lua_State* L) {
                                        {"road", Road},
                                        {"road_end", RoadEnd},
                                        {"predict", Predict},
-                                       {"suspend", Suspend},
-                                       {"resume", Resume},
+                                       {"suspend", Suspension<true>},
+                                       {"resume", Suspension<false>},
                                        {"get", Get},
                                        {"set", Set},
                                        {nullptr, nullptr}};
@@ -514,24 +508,7 @@ const char* OpGetSettings(void* self) {
 
 void OpFree(void* self) { delete static_cast<Component*>(self); }
 
-bool IsScriptName(const std::string& name) {
-  return name.size() > 6 && name.compare(0, 2, "BA") == 0 && name.compare(name.size() - 4, 4, ".lua") == 0;
-}
-
 }  // namespace
-
-std::vector<std::string> ScriptFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    std::error_code typeError;
-    if (IsScriptName(name) && it->is_regular_file(typeError)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 std::shared_ptr<const ScriptInfo> ReadScript(const std::string& path, std::string& reason) {
   auto info = std::make_shared<ScriptInfo>();

@@ -37,9 +37,6 @@ struct ScriptInfo {
   ScriptSettings Settings;
 };
 
-// The script files of a folder: regular files named "BA" ... ".lua", by name.
-std::vector<std::string> ScriptFiles(const std::string& folder);
-
 // Reads a script file and runs it once to learn what it declares. Null with `reason`
 // set when it is to be skipped: it cannot be read, does not compile or fails, has no
 // name or no known kind, lacks the function its kind needs, or declares a bad setting.

@@ -120,7 +120,9 @@ void ScriptState::Fail(int status) {
   if (status == LUA_ERRMEM) {
     std::string where = memory_.where.empty() ? fileName_ : memory_.where;
     error_ = where + ": the script ran out of memory (its limit is " + std::to_string(memory_.limit >> 20) + " MiB)";
+    memory_.where.clear();
   } else {
+    memory_.where.clear();
     const char* message = lua_tostring(L_, -1);
     error_ = message ? message : "error";
     // Errors of the loader (a precompiled chunk) carry no place: the file at least.
@@ -148,7 +150,6 @@ bool ScriptState::Run(std::string_view source) {
 bool ScriptState::Call(int args, int results, int budget) {
   lua_sethook(L_, OutOfBudget, LUA_MASKCOUNT, budget);
   memory_.calling = true;
-  memory_.where.clear();
   int status = lua_pcall(L_, args, results, 1);
   memory_.calling = false;
   if (status == LUA_OK) return true;

@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -17,22 +18,29 @@ using nlohmann::json;
 
 namespace {
 
+// What one run of zavuv-cli gave: its output (with its error lines when asked), its
+// exit status and how long it took.
 struct CliRun {
-  int status;
   std::string out;
-  double seconds;
+  int status = -1;
+  double seconds = 0;
 };
 
 CliRun Cli(const std::string& args, bool withErrors = false) {
-  std::string cmd = std::string(ZAVUV_CLI) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
-  auto start = std::chrono::steady_clock::now();
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string out;
-  char buf[65536];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-  int status = pclose(p);
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out, seconds};
+  static int runs = 0;
+  const fs::path out = fs::temp_directory_path() / ("zavuv-script-out-" + std::to_string(::getpid()) + "-" +
+                                                    std::to_string(++runs));
+  const std::string command = std::string(ZAVUV_CLI) + " " + args + " >" + out.string() +
+                              (withErrors ? " 2>&1" : " 2>/dev/null");
+  CliRun run;
+  const auto start = std::chrono::steady_clock::now();
+  const int status = std::system(command.c_str());
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(out, std::ios::binary);
+  run.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  fs::remove(out);
+  return run;
 }
 
 class Scripts : public ::testing::Test {

@@ -18,16 +18,6 @@
 
 using namespace zavuv;
 
-namespace {
-
-QString Setting(Published* component, const std::string& name) {
-  for (const auto& [n, v] : PlugInCoreOf(component)->Settings())
-    if (n == name) return QString::fromStdString(v);
-  return QStringLiteral("(none)");
-}
-
-}  // namespace
-
 class ScriptsTest : public QObject {
   Q_OBJECT
 
@@ -59,8 +49,10 @@ class ScriptsTest : public QObject {
     QCOMPARE(cap->value(), 3200);
     reverse->setChecked(true);
     cap->setValue(1600);
-    QCOMPARE(Setting(s.FrameBetMethod.CurrentComponent(), "reverse"), QStringLiteral("1"));
-    QCOMPARE(Setting(s.FrameBetAmount.CurrentComponent(), "cap"), QStringLiteral("1600"));
+    using Settings = std::vector<std::pair<std::string, std::string>>;
+    QVERIFY(PlugInCoreOf(s.FrameBetMethod.CurrentComponent())->Settings() == (Settings{{"reverse", "1"}}));
+    QVERIFY(PlugInCoreOf(s.FrameBetAmount.CurrentComponent())->Settings() ==
+            (Settings{{"base", "100"}, {"cap", "1600"}}));
 
     window->PageControl1->setCurrentWidget(window->TabSheetStrategy);
     // The page's own tab of the bet amount, where the form is.
