@@ -41,8 +41,8 @@ struct Setup {
     Add(BetMethod::kPattern, BetAmount::kAntiCancel, 1);
   }
 
-  Strategy& Add(int method, int amount, int road) {
-    strategies.push_back(MultiStrategyAnalysis::CreateStrategy(&host, "s", method, amount));
+  Strategy& Add(int method, int amount, int road, const StrategyPlugIns* plugIns = nullptr) {
+    strategies.push_back(MultiStrategyAnalysis::CreateStrategy(&host, "s", method, amount, plugIns));
     Strategy& s = *strategies.back();
     s.RoadIndex = road;
     s.SetBetMethodEach(false);

@@ -19,8 +19,9 @@ namespace {
 const char* kHelp =
     "zavuv-cli plugins [DIR]\n"
     "\n"
-    "Loads the plug-in modules BA*.so of DIR (default: the working directory) the way\n"
-    "the program does at start-up and prints what they offer as JSON (UTF-8):\n"
+    "Loads the plug-in modules BA*.so and the strategy scripts BA*.lua of DIR (default:\n"
+    "the working directory) the way the program does at start-up and prints what they\n"
+    "offer as JSON (UTF-8):\n"
     "  {\"folder\": DIR,\n"
     "   \"plugins\": [{\"file\", \"kind\" (投注法, 注碼法, 附加設定 or another),\n"
     "                \"description\" (the caption a strategy file names),\n"
@@ -31,7 +32,9 @@ const char* kHelp =
     "   \"skipped\": [{\"file\", \"reason\"}]}\n"
     "A module without PlugInType is skipped with \"no plugintype\"; one built against\n"
     "another plug-in interface with \"Plugins與主程式版本不配合\"; a file that is no\n"
-    "loadable module with the loader's message.\n";
+    "loadable module with the loader's message; a script that does not compile, fails,\n"
+    "lacks its name, kind or function, declares a bad setting or repeats a name, with\n"
+    "the reason.\n";
 
 bool IsWholeNumber(const std::string& text) {
   std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;

@@ -17,10 +17,13 @@ PlugInCore::~PlugInCore() {
 }
 
 bool PlugInCore::Make() {
-  if (!record_.MakeIt) return false;
+  if (!record_.MakeIt && !record_.Script) return false;
   c_ = ZavuvComponent{};
   c_.size = sizeof(ZavuvComponent);
-  int answer = CallPlugIn([&] { return record_.MakeIt(&PlugInHost(), &c_); });
+  int answer = CallPlugIn([&] {
+    return record_.Script ? MakeScriptComponent(record_.Script, &PlugInHost(), &c_)
+                          : record_.MakeIt(&PlugInHost(), &c_);
+  });
   made_ = answer != 0;
   if (!made_) c_ = ZavuvComponent{};
   return made_;

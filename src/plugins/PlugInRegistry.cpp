@@ -17,11 +17,24 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kPrefix = "BA";
-constexpr std::string_view kSuffix = ".so";
 
-bool IsModuleName(const std::string& name) {
-  return name.size() >= kPrefix.size() + kSuffix.size() && name.compare(0, kPrefix.size(), kPrefix) == 0 &&
-         name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+bool IsNamed(const std::string& name, std::string_view suffix) {
+  return name.size() >= kPrefix.size() + suffix.size() && name.compare(0, kPrefix.size(), kPrefix) == 0 &&
+         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The regular files of a folder named "BA" ... suffix, by name.
+std::vector<std::string> FilesNamed(const std::string& folder, std::string_view suffix) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code typeError;
+    if (IsNamed(name, suffix) && it->is_regular_file(typeError)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 template <class Fn>
@@ -33,23 +46,17 @@ std::string Text(const char* text) { return text ? std::string(text) : std::stri
 
 }  // namespace
 
-std::vector<std::string> PlugInRegistry::ModuleFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    std::error_code typeError;
-    if (IsModuleName(name) && it->is_regular_file(typeError)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+std::vector<std::string> PlugInRegistry::ModuleFiles(const std::string& folder) { return FilesNamed(folder, ".so"); }
+
+std::vector<std::string> PlugInRegistry::ScriptFiles(const std::string& folder) {
+  return FilesNamed(folder, ".lua");
 }
 
 std::vector<PlugInScanEntry> PlugInRegistry::LoadFolder(const std::string& folder, const MessageSink& message) {
   std::vector<PlugInScanEntry> entries;
   fs::path dir = folder.empty() ? fs::path(".") : fs::path(folder);
   for (const std::string& name : ModuleFiles(folder)) entries.push_back(LoadModule((dir / name).string(), message));
+  for (const std::string& name : ScriptFiles(folder)) entries.push_back(LoadScript((dir / name).string()));
   return entries;
 }
 
@@ -110,6 +117,27 @@ PlugInScanEntry PlugInRegistry::LoadModule(const std::string& path, const Messag
   return entry;
 }
 
+PlugInScanEntry PlugInRegistry::LoadScript(const std::string& path) {
+  PlugInScanEntry entry;
+  entry.FileName = fs::path(path).filename().string();
+  entry.Result = PlugInScanEntry::Outcome::BadScript;
+  std::shared_ptr<const ScriptInfo> script = ReadScript(path, entry.Detail);
+  if (!script) return entry;
+  if (const TPlugIns* taken = Find(script->Kind, script->Name)) {
+    entry.Detail = "the name \"" + script->Name + "\" is taken by " + taken->FileName;
+    return entry;
+  }
+  TPlugIns record;
+  record.PlugInType = script->Kind;
+  record.Description = script->Name;
+  record.FileName = entry.FileName;
+  record.Script = std::move(script);
+  records_.push_back(std::move(record));
+  entry.Result = PlugInScanEntry::Outcome::Registered;
+  entry.Detail.clear();
+  return entry;
+}
+
 std::vector<const TPlugIns*> PlugInRegistry::OfKind(std::string_view kind) const {
   std::vector<const TPlugIns*> out;
   for (const TPlugIns& r : records_)
@@ -128,7 +156,8 @@ int PlugInRegistry::ItemOf(const TPlugIns& record) const {
   if (first < 0) return -1;
   int k = 0;
   for (const TPlugIns& r : records_) {
-    if (r.Module == record.Module && r.Description == record.Description) return first + k;
+    if (r.Module == record.Module && r.Script == record.Script && r.Description == record.Description)
+      return first + k;
     if (r.PlugInType == record.PlugInType) ++k;
   }
   return -1;

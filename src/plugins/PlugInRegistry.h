@@ -9,6 +9,12 @@
 //      different): "Plugins與主程式版本不配合" is reported and the module released;
 //   4. otherwise the record is appended and the module stays loaded for good.
 // A file that cannot be loaded (damaged, foreign, not a module) is skipped.
+//
+// Then it reads the strategy scripts of the folder, the files named BA*.lua (by name),
+// and registers each after the modules, under the name and kind it declares. A script
+// that does not compile or fails, declares no name or no known kind, lacks its kind's
+// function or declares a bad setting, or whose name a module or an earlier script of
+// its kind already has, is skipped with the reason; nothing is shown.
 #pragma once
 
 #include <functional>
@@ -23,7 +29,7 @@ namespace zavuv {
 
 // What became of one file of a scan.
 struct PlugInScanEntry {
-  enum class Outcome { Registered, NotLoadable, NoPlugInType, Released, WrongVersion };
+  enum class Outcome { Registered, NotLoadable, NoPlugInType, Released, WrongVersion, BadScript };
   std::string FileName;   // without the folder
   Outcome Result = Outcome::NotLoadable;
   std::string Detail;     // why it was skipped (UTF-8); empty when registered
@@ -40,11 +46,15 @@ class PlugInRegistry : public StrategyPlugIns {
 
   // The module files of a folder: regular files named "BA" ... ".so", by name.
   static std::vector<std::string> ModuleFiles(const std::string& folder);
+  // The script files of a folder: regular files named "BA" ... ".lua", by name.
+  static std::vector<std::string> ScriptFiles(const std::string& folder);
 
   // Scans a folder and registers what it offers; returns one entry per file.
   std::vector<PlugInScanEntry> LoadFolder(const std::string& folder, const MessageSink& message = {});
   // Loads and registers one module file.
   PlugInScanEntry LoadModule(const std::string& path, const MessageSink& message = {});
+  // Reads and registers one script file.
+  PlugInScanEntry LoadScript(const std::string& path);
 
   const std::vector<TPlugIns>& Records() const { return records_; }
   bool Empty() const { return records_.empty(); }

@@ -1,4 +1,5 @@
-// The settings panel of a plug-in component, made by the module's MakePanel export.
+// The settings panel of a plug-in component, made by the module's MakePanel export,
+// or for a strategy script the form of the settings it declares.
 // Only the window calls it: the component itself needs no display. The panel is
 // deleted before the component is freed, so it may refer to the component's
 // settings for as long as it lives.

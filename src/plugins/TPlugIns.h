@@ -1,13 +1,15 @@
 // The record of one registered plug-in module: the module, its kind (Big5, as the
 // module answers it), its caption (converted to UTF-8) and its factory. Records are
 // copied freely into strategies and selectors; the copies share the module, which
-// stays loaded until the process ends.
+// stays loaded until the process ends. A strategy script is registered the same way.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "plugins/PlugInHost.h"
+#include "script/ScriptComponent.h"
 
 namespace zavuv {
 
@@ -30,6 +32,9 @@ struct TPlugIns {
   // The module exports PlugInSerialOnly answering nonzero: its components share state,
   // so strategies that use them stay on one thread.
   bool SerialOnly = false;
+  // A strategy script (BA*.lua) instead of a module: Module, MakeIt and MakePanel stay
+  // null and its components are made from the script.
+  std::shared_ptr<const ScriptInfo> Script;
 
   bool IsBetMethod() const { return PlugInType == kBetMethod; }
   bool IsBetAmount() const { return PlugInType == kBetAmount; }

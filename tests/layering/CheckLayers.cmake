@@ -7,7 +7,7 @@
 # files are not checked: they may include any engine header. There are no named
 # exceptions: what a lower folder needs from a higher one it declares itself, as an
 # interface the higher one implements (strategy/StrategyPlugIns.h).
-set(layers table net shoes roads stats contracts bets strategy verdict plugins app rooms online)
+set(layers table net shoes roads stats contracts bets strategy verdict script plugins app rooms online)
 
 # The server: its features (accounts, chat, sharing, scoring) stand beside each other on
 # the core (connections and sessions, the command table, the store's interface, the
