@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/TFormDaruvedaZizeveva.h"
+#include "app/TFrameStrategies.h"
 #include "plugins/PlugInComponent.h"
 #include "strategy/Strategy.h"
 #include "strategy/TFrameStrategy.h"
@@ -54,7 +55,7 @@ class ScriptsTest : public QObject {
     QVERIFY(PlugInCoreOf(s.FrameBetAmount.CurrentComponent())->Settings() ==
             (Settings{{"base", "100"}, {"cap", "1600"}}));
 
-    window->PageControl1->setCurrentWidget(window->TabSheetStrategy);
+    window->PageControl1->setCurrentWidget(window->FrameStrategies);
     // The page's own tab of the bet amount, where the form is.
     for (QTabWidget* tabs : page->findChildren<QTabWidget*>())
       for (int i = 0; i < tabs->count(); ++i)
