@@ -16,8 +16,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/QtPanelKit.h"
 #include "stats/Format.h"
+#include "strategy/ChartSeries.h"
+#include "widgets/QtPanelKit.h"
 
 namespace zavuv {
 
@@ -156,7 +157,9 @@ QList<QPointF> VisiblePoints(const QList<QPointF>& all, double from, double to, 
 
 }  // namespace
 
-TFrameChart::TFrameChart(QWidget* parent) : QWidget(parent) {
+TFrameChart::TFrameChart(ChartLine& line, const QString& name, const QString& xTitle, const QString& yTitle,
+                         QWidget* parent)
+    : QWidget(parent), line_(line) {
   series_ = new QLineSeries;
   series_->setName(QStringLiteral("Series"));
   QPen pen(kLine);
@@ -219,9 +222,22 @@ TFrameChart::TFrameChart(QWidget* parent) : QWidget(parent) {
   layout->addWidget(Chart, 1);
   layout->addLayout(buttons);
   UpdateLabelFormats();
+
+  setObjectName(name);
+  axisX_->setTitleText(xTitle);
+  axisY_->setTitleText(yTitle);
+  line_.OnShowChart = [this] { ShowPoints(); };
+  if (line_.SeriesActive) ShowPoints();
 }
 
-TFrameChart::~TFrameChart() = default;
+TFrameChart::~TFrameChart() { line_.OnShowChart = nullptr; }
+
+void TFrameChart::ShowPoints() {
+  QList<QPointF> points;
+  points.reserve(static_cast<qsizetype>(line_.Size()));
+  for (std::size_t i = 0; i < line_.Size(); ++i) points.append(QPointF(line_.X(i), line_.Y(i)));
+  ShowChart(points);
+}
 
 bool TFrameChart::Depth() const { return view_->depth; }
 bool TFrameChart::Panning() const { return view_->panning; }
@@ -290,11 +306,6 @@ void TFrameChart::BtnUnZoomClick() {
 }
 
 void TFrameChart::BtnMoveClick() { view_->panning = BtnMove->isChecked(); }
-
-void TFrameChart::SetAxisTitles(const QString& x, const QString& y) {
-  axisX_->setTitleText(x);
-  axisY_->setTitleText(y);
-}
 
 void TFrameChart::CheckBox3DClick() {
   view_->depth = CheckBox3D->isChecked();
