@@ -128,13 +128,21 @@ namespace {
 
 // The points between x = from and x = to (and one more on either side), with at most
 // four per column when there are more than four per column: each column keeps its
-// first, lowest, highest and last point, in their order.
+// first, lowest, highest and last point, in their order. The points stand in x
+// order; a thinned line has gaps in x, so the ends are looked up by x.
 QList<QPointF> VisiblePoints(const QList<QPointF>& all, double from, double to, int columns) {
   QList<QPointF> kept;
   const qsizetype n = all.size();
   if (n == 0) return kept;
-  const qsizetype first = std::clamp<qsizetype>(static_cast<qsizetype>(std::floor(from)) - 1, 0, n - 1);
-  const qsizetype last = std::clamp<qsizetype>(static_cast<qsizetype>(std::ceil(to)) + 1, 0, n - 1);
+  const auto byX = [](const QPointF& p, double x) { return p.x() < x; };
+  const double before = std::floor(from) - 1, after = std::ceil(to) + 1;
+  // The last point at or before `before`, and the first at or after `after`.
+  const qsizetype atBefore =
+      std::upper_bound(all.begin(), all.end(), before, [](double x, const QPointF& p) { return x < p.x(); }) -
+      all.begin() - 1;
+  const qsizetype atAfter = std::lower_bound(all.begin(), all.end(), after, byX) - all.begin();
+  const qsizetype first = std::clamp<qsizetype>(atBefore, 0, n - 1);
+  const qsizetype last = std::clamp<qsizetype>(atAfter, 0, n - 1);
   const qsizetype count = last - first + 1;
   columns = std::max(columns, 1);
   if (count <= 4 * static_cast<qsizetype>(columns)) return all.mid(first, count);
@@ -271,7 +279,8 @@ void TFrameChart::ShowChart(const QList<QPointF>& points) {
     low -= 1;
     high += 1;
   }
-  fullX_ = QPointF(0, std::max<qsizetype>(1, points.size() - 1));
+  // The x of the last point: its index, or its position on a thinned line.
+  fullX_ = QPointF(0, std::max(1.0, points.isEmpty() ? 0.0 : points.last().x()));
   axisY_->setRange(low, high);
   axisY_->applyNiceNumbers();
   fullY_ = QPointF(axisY_->min(), axisY_->max());
