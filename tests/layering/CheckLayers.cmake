@@ -2,10 +2,11 @@
 # Run as: cmake -DSRC=<src folder> -P CheckLayers.cmake
 #
 # The engine folders from the bottom up; a file may include its own folder and any
-# folder below it. The views (TForm*, TFrame*, TAbout*, Qt*) and the programs' main
-# files are not checked: they may include any engine header. There are no named
+# folder below it. The views and the programs' main files (cmake/SourceKinds.cmake)
+# are not checked: they may include any engine header. There are no named
 # exceptions: what a lower folder needs from a higher one it declares itself, as an
 # interface the higher one implements (strategy/StrategyPlugIns.h).
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/SourceKinds.cmake)
 set(layers table net shoes roads stats contracts bets strategy verdict plugins app rooms)
 
 if(NOT SRC)
@@ -19,8 +20,8 @@ if(NOT files)
 endif()
 set(failures "")
 foreach(file ${files})
-  get_filename_component(name ${file} NAME)
-  if(name MATCHES "^(TForm|TFrame|TAbout|Qt)" OR file MATCHES "^(cli/|app/main\\.cpp$)")
+  zavuv_source_kind(${file} kind)
+  if(NOT kind STREQUAL "engine")
     continue()
   endif()
   string(REGEX MATCH "^[^/]+" folder ${file})
