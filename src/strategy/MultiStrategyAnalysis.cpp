@@ -95,36 +95,18 @@ void MultiStrategyAnalysis::FinishCombined() {
 int MultiStrategyAnalysis::ShoesInRange() const {
   const ShoesData* shoes = MainForm ? MainForm->Shoes : nullptr;
   if (!shoes) return 0;
-  const ClientDataSet& table = shoes->Table();
-  const int count = table.RecordCount();
-  const int name = table.FieldIndex("ShoesName");
-  int first = 0;
-  if (!EditShoeFrom.empty())
-    while (first < count && AsString(table.GetValue(first, name)) != EditShoeFrom) ++first;
-  int last = first;
-  if (EditShoeTo.empty()) {
-    last = count - 1;
-  } else {
-    while (last < count - 1 && AsString(table.GetValue(last, name)) != EditShoeTo) ++last;
-  }
-  return first < count ? last - first + 1 : 0;
+  const ShoesData::RowRange rows = shoes->RangeRows(EditShoeFrom, EditShoeTo);
+  return rows.end - rows.first;
 }
 
 std::int64_t MultiStrategyAnalysis::GamesInRange() const {
   const ShoesData* shoes = MainForm ? MainForm->Shoes : nullptr;
   if (!shoes) return 0;
   const ClientDataSet& table = shoes->Table();
-  const int count = table.RecordCount();
-  const int name = table.FieldIndex("ShoesName");
   const int result = table.FieldIndex("ShoesResult");
-  int first = 0;
-  if (!EditShoeFrom.empty())
-    while (first < count && AsString(table.GetValue(first, name)) != EditShoeFrom) ++first;
+  const ShoesData::RowRange rows = shoes->RangeRows(EditShoeFrom, EditShoeTo);
   std::int64_t games = 0;
-  for (int r = first; r < count; ++r) {
-    games += static_cast<std::int64_t>(AsString(table.GetValue(r, result)).size());
-    if (!EditShoeTo.empty() && AsString(table.GetValue(r, name)) == EditShoeTo) break;
-  }
+  for (int r = rows.first; r < rows.end; ++r) games += static_cast<std::int64_t>(AsString(table.GetValue(r, result)).size());
   return games;
 }
 
