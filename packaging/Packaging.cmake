@@ -1,13 +1,15 @@
 # Installation and the Debian package (`make package`, or the `package` target):
 # the program with its desktop entry and icon, the command-line tool, the server
-# (when it is built; its systemd unit installed disabled), the sample data, the
-# sample plug-ins' sources and the plug-in SDK.
+# (when it is built; its systemd unit installed disabled), the players' guide, the
+# sample data, the sample plug-ins' sources and the plug-in SDK.
 include(GNUInstallDirs)
 
 if(TARGET zavuv)
   install(TARGETS zavuv RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/zavuv.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/zavuv.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # The players' guide, opened from the about box.
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guide/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zavuv/guide)
 endif()
 install(TARGETS zavuv-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET zavuv-server)

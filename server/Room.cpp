@@ -10,6 +10,8 @@
 
 namespace zavuv::server {
 
+namespace words = net::words;
+
 RoomTiming RoomTiming::Normal(int betSeconds) {
   RoomTiming t;
   t.countdownFrom = betSeconds;
@@ -54,19 +56,20 @@ std::string FormatMoney(double value) {
 Room::Room(std::string name, bool practice, std::uint64_t seed, RoomTiming timing, int listMax, RoomHost& host)
     : name_(std::move(name)), practice_(practice), dealer_(seed), timing_(timing), listMax_(listMax), host_(host) {}
 
-DualLine Room::Plain(const std::string& command, const std::string& argument) const {
-  return {name_ + ":" + command + ":" + argument, {}};
+DualLine Room::Plain(std::string_view command, const std::string& argument) const {
+  return {name_ + ":" + std::string(command) + ":" + argument, {}};
 }
 
-DualLine Room::Text(const std::string& command, const std::string& utf8) const {
-  return {name_ + ":" + command + ":" + Utf8ToBig5(utf8), name_ + ":UTF8" + command + ":" + utf8};
+DualLine Room::Text(const net::words::Word& command, const std::string& utf8) const {
+  return {name_ + ":" + std::string(command.plain) + ":" + Utf8ToBig5(utf8),
+          name_ + ":" + std::string(command.utf8) + ":" + utf8};
 }
 
-DualLine Room::List(const std::string& command, const std::vector<std::string>& items) const {
+DualLine Room::List(const net::words::Word& command, const std::vector<std::string>& items) const {
   net::StringList big5;
   for (const auto& item : items) big5.push_back(Utf8ToBig5(item));
-  return {name_ + ":" + command + ":" + net::EncodeCommaText(big5),
-          name_ + ":UTF8" + command + ":" + net::EncodeCommaText(items)};
+  return {name_ + ":" + std::string(command.plain) + ":" + net::EncodeCommaText(big5),
+          name_ + ":" + std::string(command.utf8) + ":" + net::EncodeCommaText(items)};
 }
 
 // Nicknames with a stake on the side (B, P or T in battle rooms; the guessed side in
@@ -103,9 +106,9 @@ std::vector<std::string> Room::CardLeftList() const {
 }
 
 void Room::SendLists() {
-  host_.RoomBroadcast(List("BANKERLIST", Names('B')));
-  host_.RoomBroadcast(List("PLAYERLIST", Names('P')));
-  if (!practice_) host_.RoomBroadcast(List("TIELIST", Names('T')));
+  host_.RoomBroadcast(List(words::kBankerList, Names('B')));
+  host_.RoomBroadcast(List(words::kPlayerList, Names('P')));
+  if (!practice_) host_.RoomBroadcast(List(words::kTieList, Names('T')));
 }
 
 int Room::Step() {
@@ -118,11 +121,11 @@ int Room::Step() {
       std::fill(std::begin(rankLeft_), std::end(rankLeft_), 4 * kDecksPerShoe);
       shoePlayers_.clear();
       if (practice_) {
-        for (const auto& [account, score] : practiceScores_) host_.RoomSend(account, Plain("SCORE", "0:0"));
+        for (const auto& [account, score] : practiceScores_) host_.RoomSend(account, Plain(words::kScore.plain, "0:0"));
         practiceScores_.clear();
       }
-      host_.RoomBroadcast(Plain("SHOERESULT", ""));
-      host_.RoomBroadcast(List("CARDLEFT", CardLeftList()));
+      host_.RoomBroadcast(Plain(words::kShoeResult, ""));
+      host_.RoomBroadcast(List(words::kCardLeft, CardLeftList()));
       phase_ = Phase::GameStart;
       return 0;
     }
@@ -136,8 +139,8 @@ int Room::Step() {
         SendLists();
         listsShown_ = false;
       }
-      status_ = "GAMESTARTED";
-      host_.RoomBroadcast(Plain("GAMESTATUS", status_));
+      status_ = words::kGameStarted;
+      host_.RoomBroadcast(Plain(words::kGameStatus, status_));
       timeLeft_ = 0;
       phase_ = Phase::Countdown;
       return 0;
@@ -145,13 +148,13 @@ int Room::Step() {
     case Phase::Countdown: {
       // Betting stays open through the last second shown: until STOPBET goes out.
       timeLeft_ = timeLeft_ == 0 ? std::max(1, timing_.countdownFrom) : timeLeft_ - 1;
-      host_.RoomBroadcast(Plain("TIMELEFT", std::to_string(timeLeft_)));
+      host_.RoomBroadcast(Plain(words::kTimeLeft, std::to_string(timeLeft_)));
       if (timeLeft_ <= 1) phase_ = Phase::StopBet;
       return timing_.countdownStepMs;
     }
     case Phase::StopBet: {
       timeLeft_ = 0;
-      host_.RoomBroadcast(Plain("STOPBET", ""));
+      host_.RoomBroadcast(Plain(words::kStopBet, ""));
       SendLists();
       listsShown_ = !bets_.empty() || !guesses_.empty();
       phase_ = Phase::Deal;
@@ -160,7 +163,7 @@ int Room::Step() {
     case Phase::Deal: {
       const DealtGame& g = shoe_.games[game_];
       cards_ = g.cards;
-      host_.RoomBroadcast(Plain("CARDS", cards_));
+      host_.RoomBroadcast(Plain(words::kCards, cards_));
       phase_ = Phase::Result;
       return timing_.revealMs;
     }
@@ -173,24 +176,24 @@ int Room::Step() {
         --rankLeft_[CardRank(CardFromCode(c)) - 1];
       }
       shoeResult_ += g.result;
-      host_.RoomBroadcast(Plain("GAMERESULT", std::string(1, g.result)));
-      host_.RoomBroadcast(Plain("SHOERESULT", shoeResult_));
+      host_.RoomBroadcast(Plain(words::kGameResult, std::string(1, g.result)));
+      host_.RoomBroadcast(Plain(words::kShoeResult, shoeResult_));
       Settle(g.result);
-      host_.RoomBroadcast(List("CARDLEFT", CardLeftList()));
-      status_ = "GAMEENDEDIN5SECOND";
-      host_.RoomBroadcast(Plain("GAMESTATUS", status_));
+      host_.RoomBroadcast(List(words::kCardLeft, CardLeftList()));
+      status_ = words::kGameEndedIn5Second;
+      host_.RoomBroadcast(Plain(words::kGameStatus, status_));
       // Otherwise the status label would go on saying "停止下注" through the pause.
       statusText_ = game_ + 1 < shoe_.games.size() ? "本局已完, 下一局即將開始" : "本靴最後一局已完";
-      host_.RoomBroadcast(Text("STATUS", statusText_));
+      host_.RoomBroadcast(Text(words::kStatus, statusText_));
       ++game_;
       phase_ = game_ < shoe_.games.size() ? Phase::GameStart : Phase::ShoeEnd;
       return timing_.endMs;
     }
     case Phase::ShoeEnd: {
-      status_ = "SHOENOTSTARTED";
-      host_.RoomBroadcast(Plain("GAMESTATUS", status_));
+      status_ = words::kShoeNotStarted;
+      host_.RoomBroadcast(Plain(words::kGameStatus, status_));
       statusText_ = "洗牌中, 新一靴即將開始";
-      host_.RoomBroadcast(Text("STATUS", statusText_));
+      host_.RoomBroadcast(Text(words::kStatus, statusText_));
       host_.RoomShoeEnded(*this, shoeResult_, shoePlayers_);
       phase_ = Phase::ShoeStart;
       return timing_.shoeGapMs;
@@ -205,7 +208,7 @@ void Room::Settle(char result) {
       auto& score = practiceScores_[account];
       if (result == g.side) ++score.first;
       else if (result != 'T') ++score.second;
-      host_.RoomSend(account, Plain("SCORE", std::to_string(score.first) + ":" + std::to_string(score.second)));
+      host_.RoomSend(account, Plain(words::kScore.plain, std::to_string(score.first) + ":" + std::to_string(score.second)));
     }
     host_.RoomSettled(*this, result, {});
     return;
@@ -268,13 +271,13 @@ std::string Room::ValidateBet(const std::string& banker, const std::string& play
 
 void Room::Handle(const std::string& account, const std::string& nickname, const std::string& command,
                   const std::string& argument) {
-  if (command == "BET") {
+  if (command == words::kBet) {
     if (practice_) {
-      host_.RoomSend(account, Text("MESSAGE", "練習場不能下注, 請用估莊或估閒"));
+      host_.RoomSend(account, Text(words::kMessage, "練習場不能下注, 請用估莊或估閒"));
       return;
     }
     if (!BettingOpen()) {
-      host_.RoomSend(account, Text("MESSAGE", "現在不是下注時間, 請等下一局"));
+      host_.RoomSend(account, Text(words::kMessage, "現在不是下注時間, 請等下一局"));
       return;
     }
     // banker:player:tie; the tie part is the rest, so a further colon makes it invalid.
@@ -289,34 +292,34 @@ void Room::Handle(const std::string& account, const std::string& nickname, const
     int b = 0, p = 0, t = 0;
     std::string refusal = ValidateBet(parts[0], parts[1], parts[2], b, p, t);
     if (!refusal.empty()) {
-      host_.RoomSend(account, Text("MESSAGE", refusal));
+      host_.RoomSend(account, Text(words::kMessage, refusal));
       return;
     }
     if (b == 0 && p == 0 && t == 0) bets_.erase(account);
     else bets_[account] = Bet{nickname, b, p, t};
-    host_.RoomSend(account, Plain("BET", std::to_string(b) + ":" + std::to_string(p) + ":" + std::to_string(t)));
+    host_.RoomSend(account, Plain(words::kBet, std::to_string(b) + ":" + std::to_string(p) + ":" + std::to_string(t)));
     return;
   }
-  if (command == "GUESS") {
+  if (command == words::kGuess) {
     if (!practice_) {
-      host_.RoomSend(account, Text("MESSAGE", "戰場不設估莊閒, 請下注"));
+      host_.RoomSend(account, Text(words::kMessage, "戰場不設估莊閒, 請下注"));
       return;
     }
     std::string side = net::UpperAscii(net::TrimBlanks(argument));
     if (side != "B" && side != "P") {
-      host_.RoomSend(account, Text("MESSAGE", "請估莊或估閒"));
+      host_.RoomSend(account, Text(words::kMessage, "請估莊或估閒"));
       return;
     }
     if (!BettingOpen()) {
-      host_.RoomSend(account, Text("MESSAGE", "現在不是估局時間, 請等下一局"));
+      host_.RoomSend(account, Text(words::kMessage, "現在不是估局時間, 請等下一局"));
       return;
     }
     guesses_[account] = Guess{nickname, side[0]};
-    host_.RoomSend(account, Text("MESSAGE", std::string("閣下估") + (side == "B" ? "莊" : "閒")));
+    host_.RoomSend(account, Text(words::kMessage, std::string("閣下估") + (side == "B" ? "莊" : "閒")));
     return;
   }
-  if (command == "PEEK") {
-    host_.RoomSend(account, Text("MESSAGE", "偷看功能暫不開放"));
+  if (command == words::kPeek) {
+    host_.RoomSend(account, Text(words::kMessage, "偷看功能暫不開放"));
     return;
   }
   // ANNOUNCESCORE is the server's: it needs the user's season score.
@@ -326,31 +329,31 @@ std::vector<DualLine> Room::Snapshot(const std::string& account) const {
   std::vector<DualLine> lines;
   bool betting = BettingOpen();
   bool stopped = phase_ == Phase::Deal || phase_ == Phase::Result;
-  if (betting || status_ != "GAMESTARTED") lines.push_back(Plain("GAMESTATUS", status_));
-  lines.push_back(Plain("SHOERESULT", shoeResult_));
-  lines.push_back(List("CARDLEFT", CardLeftList()));
+  if (betting || status_ != words::kGameStarted) lines.push_back(Plain(words::kGameStatus, status_));
+  lines.push_back(Plain(words::kShoeResult, shoeResult_));
+  lines.push_back(List(words::kCardLeft, CardLeftList()));
   if (betting) {
-    if (timeLeft_ > 0) lines.push_back(Plain("TIMELEFT", std::to_string(timeLeft_)));
+    if (timeLeft_ > 0) lines.push_back(Plain(words::kTimeLeft, std::to_string(timeLeft_)));
   } else if (stopped) {
-    lines.push_back(Plain("STOPBET", ""));
+    lines.push_back(Plain(words::kStopBet, ""));
   } else if (!statusText_.empty()) {
-    lines.push_back(Text("STATUS", statusText_));
+    lines.push_back(Text(words::kStatus, statusText_));
   }
   if (stopped || listsShown_) {
-    lines.push_back(List("BANKERLIST", Names('B')));
-    lines.push_back(List("PLAYERLIST", Names('P')));
-    if (!practice_) lines.push_back(List("TIELIST", Names('T')));
+    lines.push_back(List(words::kBankerList, Names('B')));
+    lines.push_back(List(words::kPlayerList, Names('P')));
+    if (!practice_) lines.push_back(List(words::kTieList, Names('T')));
   }
-  if (!cards_.empty()) lines.push_back(Plain("CARDS", cards_));
-  if (result_) lines.push_back(Plain("GAMERESULT", std::string(1, result_)));
+  if (!cards_.empty()) lines.push_back(Plain(words::kCards, cards_));
+  if (result_) lines.push_back(Plain(words::kGameResult, std::string(1, result_)));
   if (practice_) {
     auto it = practiceScores_.find(account);
     int right = it == practiceScores_.end() ? 0 : it->second.first;
     int wrong = it == practiceScores_.end() ? 0 : it->second.second;
-    lines.push_back(Plain("SCORE", std::to_string(right) + ":" + std::to_string(wrong)));
+    lines.push_back(Plain(words::kScore.plain, std::to_string(right) + ":" + std::to_string(wrong)));
   } else if (auto it = bets_.find(account); it != bets_.end()) {
     const Bet& b = it->second;
-    lines.push_back(Plain("BET", std::to_string(b.banker) + ":" + std::to_string(b.player) + ":" + std::to_string(b.tie)));
+    lines.push_back(Plain(words::kBet, std::to_string(b.banker) + ":" + std::to_string(b.player) + ":" + std::to_string(b.tie)));
   }
   return lines;
 }

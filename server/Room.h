@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "net/ProtocolWords.h"
 #include "shoes/Dealer.h"
 
 namespace zavuv::server {
@@ -103,9 +104,9 @@ class Room {
     char side = 'B';
   };
 
-  DualLine Plain(const std::string& command, const std::string& argument) const;
-  DualLine Text(const std::string& command, const std::string& utf8) const;
-  DualLine List(const std::string& command, const std::vector<std::string>& items) const;
+  DualLine Plain(std::string_view command, const std::string& argument) const;
+  DualLine Text(const net::words::Word& command, const std::string& utf8) const;
+  DualLine List(const net::words::Word& command, const std::vector<std::string>& items) const;
   std::vector<std::string> Names(char side) const;
   std::string CardLeftItems() const;
   std::vector<std::string> CardLeftList() const;
@@ -120,7 +121,7 @@ class Room {
   RoomHost& host_;
 
   Phase phase_ = Phase::ShoeStart;
-  std::string status_ = "SHOENOTSTARTED";
+  std::string status_ = std::string(net::words::kShoeNotStarted);
   std::string statusText_;      // the STATUS text shown in a pause, while it lasts
   DealtShoe shoe_;
   std::size_t game_ = 0;

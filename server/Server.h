@@ -6,6 +6,11 @@
 // for many users is one buffer referenced from each connection's queue. A connection
 // whose queue passes the pause mark is not read until it drains; past the disconnect
 // mark, or without write progress for the stall time, it is dropped and counted.
+//
+// The connections and who is online are `Sessions`; the features (accounts, chat,
+// sharing, scoring) work on them and on the `Store`. The server listens, starts and
+// stops, keeps house, runs the rooms' timers, and wires the features together: it
+// makes them, fills the command table with their handlers and connects their hooks.
 #pragma once
 
 #include <asio.hpp>
@@ -13,46 +18,25 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "Config.h"
 #include "Database.h"
 #include "HashPool.h"
-#include "Mailer.h"
 #include "Room.h"
+#include "Sessions.h"
 
 namespace zavuv::server {
 
-using Clock = std::chrono::steady_clock;
-using Buffer = std::shared_ptr<const std::string>;
-
-struct ServerStats {
-  std::uint64_t accepted = 0, refusedConnections = 0, logins = 0, loginFailures = 0;
-  std::uint64_t linesIn = 0, linesOut = 0, bytesOut = 0, overlongLines = 0;
-  std::uint64_t slowDisconnects = 0, idleDisconnects = 0;
-  std::uint64_t chatMessages = 0, chatRefused = 0, games = 0;
-  std::uint64_t storeErrors = 0;   // changes refused because the database could not take them
-  std::uint64_t lineErrors = 0;    // lines whose handling failed unexpectedly (answered, logged)
-  std::size_t peakConnections = 0;
-  double settleWriteSlowestMs = 0;
-};
-
-// A token bucket: `burst` tokens, refilled at `rate` per second.
-struct TokenBucket {
-  double tokens = 0, rate = 1, burst = 1;
-  Clock::time_point last{};
-  TokenBucket() = default;
-  TokenBucket(double r, double b) : tokens(b), rate(r), burst(b) {}
-  bool Take(Clock::time_point now, double n = 1);
-  bool Full(Clock::time_point now);
-};
+class Accounts;
+class Chat;
+class CommandTable;
+class Scoring;
+class Sharing;
 
 class Server : public RoomHost {
  public:
@@ -77,10 +61,12 @@ class Server : public RoomHost {
   void Shutdown();
 
   // One logfmt line on the log: ts, event, then the fields.
-  void Log(std::string_view event, std::initializer_list<std::pair<std::string_view, std::string>> fields);
+  void Log(std::string_view event, std::initializer_list<std::pair<std::string_view, std::string>> fields) {
+    sessions_.Log(event, fields);
+  }
 
-  const ServerStats& Stats() const { return stats_; }
-  std::size_t OnlineCount() const { return online_.size(); }
+  const ServerStats& Stats() const { return sessions_.stats; }
+  std::size_t OnlineCount() const { return sessions_.Online().size(); }
 
   // Connections without a socket, for tests and the fuzzing harness, on a server that
   // was opened but need not listen. A local connection is admitted like an accepted
@@ -105,64 +91,26 @@ class Server : public RoomHost {
   void RoomShoeEnded(Room& room, const std::string& result, const std::set<std::string>& players) override;
 
  private:
-  struct Connection;
-  using ConnectionPtr = std::shared_ptr<Connection>;
-
   void Accept(asio::ip::tcp::acceptor& acceptor, bool tls);
-  void OnAccept(asio::ip::tcp::socket socket, bool tls);
   std::uint16_t Bind(asio::ip::tcp::acceptor& acceptor, const asio::ip::address& address, std::uint16_t port);
-  // A connection made and counted, or null when a connection limit refuses it.
-  ConnectionPtr Admit(asio::ip::tcp::socket socket, const std::string& address);
-  void StartRead(const ConnectionPtr& c);
-  // Bytes that arrived: framed into lines and handled.
-  void OnInput(const ConnectionPtr& c, std::string_view bytes);
-  void StartWrite(const ConnectionPtr& c);
-  void FlushQueued();
-  void Enqueue(Connection& c, const Buffer& line);
-  void Send(Connection& c, std::string_view text);
-  void SendDual(Connection& c, const DualLine& line);
-  // A text message in the connection's form: COMMAND:big5 or UTF8COMMAND:utf8.
-  void SendText(Connection& c, const char* command, const std::string& utf8);
-  void Broadcast(const DualLine& line);
-  void Close(Connection& c, const std::string& reason);
-  void CloseAfterFlush(Connection& c, const std::string& reason);
-
+  // The commands clients may send, each to its feature.
+  void FillCommands();
   void HandleLine(const ConnectionPtr& c, const std::string& line);
-  void OnVersion(Connection& c, const std::string& args);
-  void OnLogin(const ConnectionPtr& c, const std::string& args);
-  void OnLoginVerified(const ConnectionPtr& c, const std::string& account, bool ok);
-  void OnSetNickname(const ConnectionPtr& c, const std::string& args);
-  void CompleteLogin(const ConnectionPtr& c, const Account& account, bool sendLoginOk);
-  void OnSignUp(const ConnectionPtr& c, const std::string& args);
-  void OnChangeInfo(const ConnectionPtr& c, const std::string& args);
-  void OnChat(const ConnectionPtr& c, bool utf8, const std::string& args);
-  void FlushPendingChat(Connection& c);
-  void DeliverChat(Connection& c, std::string utf8Text);
-  void OnOnlineList(Connection& c);
-  void OnBoard(Connection& c, const std::string& command, const std::string& args);
-  void OnPrivateList(Connection& c, const std::string& kind);
-  void OnPrivateItem(Connection& c, const std::string& kind, const std::string& args);
-  void OnArticleList(Connection& c);
-  void OnArticle(Connection& c, const std::string& args);
-  void OnShareArticle(Connection& c, const std::string& args);
-  void OnRoomLine(Connection& c, Room& room, const std::string& args);
-  bool AllowRequest(Connection& c);
-
-  void SendLevel(Connection& c);
-  void SendScore(Connection& c, const std::string& roomName);
-  MailResult Mail(const std::string& to, const std::string& account, const std::string& password, bool again) const;
   void ScheduleRoom(std::size_t index, int delayMs);
   void Housekeeping();
   void WaitForSignal();
   void ReloadTexts();
-  void SendRollingText(Connection& c);
-  void CheckSeason();
-  std::int64_t Now() const;
+  DualLine RollingText(const Room& room) const;
 
   asio::io_context& io_;
   Config config_;
-  std::ostream& log_;
+  Sessions sessions_;
   std::unique_ptr<Database> db_;
+  std::unique_ptr<Accounts> accounts_;
+  std::unique_ptr<Chat> chat_;
+  std::unique_ptr<Sharing> sharing_;
+  std::unique_ptr<Scoring> scoring_;
+  std::unique_ptr<CommandTable> commands_;
   asio::ip::tcp::acceptor acceptor_;
   asio::ip::tcp::acceptor tlsAcceptor_;
   std::unique_ptr<asio::ssl::context> tlsContext_;
@@ -171,23 +119,6 @@ class Server : public RoomHost {
   asio::signal_set signals_;
   std::vector<std::unique_ptr<Room>> rooms_;
   std::vector<std::unique_ptr<asio::steady_timer>> roomTimers_;
-  std::unique_ptr<asio::steady_timer> shutdownTimer_;
-
-  std::unordered_map<std::uint64_t, ConnectionPtr> connections_;
-  std::vector<Connection*> online_;
-  std::unordered_map<std::string, Connection*> byAccount_;
-  std::unordered_map<std::string, int> perAddress_;
-  std::vector<std::weak_ptr<Connection>> pendingChats_;
-  std::vector<ConnectionPtr> toFlush_, flushing_;   // connections with lines to write
-  std::set<std::string> signupsUnderWay_;   // upper-cased addresses being mailed
-  std::unordered_map<std::string, TokenBucket> loginByAddress_, loginByAccount_, signupByAddress_;
-  TokenBucket globalChat_;
-  Buffer onlineListUtf8_, onlineListBig5_;
-
-  Season season_;
-  std::string dummyHash_;
-  ServerStats stats_;
-  std::uint64_t nextId_ = 1;
   unsigned ticks_ = 0;
   bool stopping_ = false;
   std::shared_ptr<HashPool> pool_;

@@ -14,6 +14,7 @@
 #include "Mailer.h"
 #include "Server.h"
 #include "net/Protocol.h"
+#include "net/ProtocolWords.h"
 #include "shoes/ShoesData.h"
 #include "table/Big5.h"
 #include "table/TableFile.h"
@@ -100,17 +101,19 @@ int ShareAdd(const std::vector<std::string>& positional, const Config& config) {
       shoes.ReadData(path.string());
       std::vector<ShoeRecord> list = shoes.Shoes();
       if (list.empty()) throw std::runtime_error("no shoes in " + path.string());
-      CheckRoom(db, account, "DATA", list.size(), config);
+      const std::string kind(net::words::kKindData);
+      CheckRoom(db, account, kind, list.size(), config);
       Database::Transaction t(db);
       for (const ShoeRecord& s : list) {
         std::string info = s.info.empty() ? stem : Big5ToUtf8(s.info);
-        ids.push_back(db.AddShared(account, "DATA", {0, now, Big5ToUtf8(s.name), info, s.result}));
+        ids.push_back(db.AddShared(account, kind, {0, now, Big5ToUtf8(s.name), info, s.result}));
       }
       t.Commit();
     } else if (ext == ".MED" || ext == ".AMT") {
-      CheckRoom(db, account, ext == ".MED" ? "BET" : "BETAMOUNT", 1, config);
+      const std::string kind(ext == ".MED" ? net::words::kKindBet : net::words::kKindBetAmount);
+      CheckRoom(db, account, kind, 1, config);
       std::string bytes = ReadWholeFile(path.string(), 1 << 20);
-      ids.push_back(db.AddShared(account, ext == ".MED" ? "BET" : "BETAMOUNT",
+      ids.push_back(db.AddShared(account, kind,
                                  {0, now, path.filename().string(), stem, bytes}));
     } else {
       throw std::runtime_error("not a .DAT, .MED or .AMT file: " + path.string());

@@ -33,9 +33,11 @@
 #include "Database.h"
 #include "HashPool.h"
 #include "net/Protocol.h"
+#include "net/ProtocolWords.h"
 #include "table/Big5.h"
 
 using namespace zavuv;
+namespace words = zavuv::net::words;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -281,9 +283,9 @@ class Tool {
       }
       c->socket.set_option(asio::ip::tcp::no_delay(true));
       c->state = LoadClient::State::LoggingIn;
-      Write(c, "VERSION:1.11");
+      Write(c, std::string(words::kVersionCommand) + ":" + std::string(words::kVersion));
       std::string account = Account(c->index);
-      Write(c, "LOGIN:" + account + kSharedPassword);
+      Write(c, std::string(words::kLogin) + ":" + account + kSharedPassword);
       Read(c);
     });
   }
@@ -331,8 +333,8 @@ class Tool {
   void Handle(LoadClient& c, const std::string& line) {
     ++linesReceived_;
     if (c.state == LoadClient::State::LoggingIn) {
-      if (line == "VERSIONOK:" || line == "VERSIONOK") return;
-      if (line == "LOGINOK") {
+      if (line.rfind(words::kVersionOk, 0) == 0 && line.size() <= words::kVersionOk.size() + 1) return;
+      if (line == words::kLoginOk) {
         c.state = LoadClient::State::Online;
         --loggingIn_;
         return;
@@ -342,9 +344,10 @@ class Tool {
       --loggingIn_;
       return;
     }
-    if (line.rfind("UTF8PUBLICMSG:", 0) == 0) {
+    static const std::string chatPrefix = std::string(words::kPublicMsg.utf8) + ":";
+    if (line.rfind(chatPrefix, 0) == 0) {
       // "load<sender>: <window> <sender> <seq>"
-      std::size_t colon = line.find(": ", 14);
+      std::size_t colon = line.find(": ", chatPrefix.size());
       if (colon == std::string::npos) return;
       unsigned window = 0, sender = 0, seq = 0;
       if (std::sscanf(line.c_str() + colon + 2, "%u %u %u", &window, &sender, &seq) != 3) return;
@@ -362,11 +365,11 @@ class Tool {
       return;
     }
     // Room lines, read in place: at 2,000 clients this runs some 50,000 times a second.
-    if (line.compare(0, 6, "BATTLE") != 0) return;
+    if (line.compare(0, words::kBattle.size(), words::kBattle) != 0) return;
     std::size_t colon = line.find(':');
     if (colon == std::string::npos) return;
     std::string_view roomName(line.data(), colon);
-    int room = roomName == "BATTLE" ? 1 : roomName.size() == 7 ? roomName[6] - '0' : 0;
+    int room = roomName == words::kBattle ? 1 : roomName.size() == words::kBattle.size() + 1 ? roomName.back() - '0' : 0;
     if (room < 1 || room > 5) return;
     struct {
       std::string_view command, arguments;
@@ -383,22 +386,22 @@ class Tool {
       }
       phase = next;
     };
-    if (rest.command == "GAMESTATUS" && rest.arguments == "GAMESTARTED") {
+    if (rest.command == words::kGameStatus && rest.arguments == words::kGameStarted) {
       if (phase != 0 && phase != 5) ++reordered_;
       phase = 1;
       if (room == c.room && measuring_ && !c.slow) {
-        Write(c.shared_from_this(), std::string(roomName) + ":BET:300:0:0");
+        Write(c.shared_from_this(), std::string(roomName) + ":" + std::string(words::kBet) + ":300:0:0");
         ++betsSent_;
       }
-    } else if (rest.command == "STOPBET") {
+    } else if (rest.command == words::kStopBet) {
       if (phase) order(1, 2);
-    } else if (rest.command == "CARDS") {
+    } else if (rest.command == words::kCards) {
       if (phase) order(2, 3);
-    } else if (rest.command == "GAMERESULT") {
+    } else if (rest.command == words::kGameResult) {
       if (phase) order(3, 4);
-    } else if (rest.command == "GAMESTATUS" && rest.arguments == "GAMEENDEDIN5SECOND") {
+    } else if (rest.command == words::kGameStatus && rest.arguments == words::kGameEndedIn5Second) {
       if (phase) order(4, 5);
-    } else if (rest.command == "BET" && rest.arguments == "300:0:0") {
+    } else if (rest.command == words::kBet && rest.arguments == "300:0:0") {
       ++betsConfirmed_;
     }
   }
@@ -411,8 +414,8 @@ class Tool {
       ++c->seq;
       std::string text = std::to_string(window_) + " " + std::to_string(c->index) + " " + std::to_string(c->seq);
       c->sent[c->seq] = now;
-      Write(c, "PUBLICMSG:" + text);
-      Write(c, "UTF8PUBLICMSG:" + text);
+      Write(c, std::string(words::kPublicMsg.plain) + ":" + text);
+      Write(c, std::string(words::kPublicMsg.utf8) + ":" + text);
       ++chatsSent_;
     }
   }

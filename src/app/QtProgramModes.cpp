@@ -13,16 +13,24 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <functional>
 #include <cstdio>
 
-#include "app/QtServerClient.h"
 #include "app/TFormDaruvedaZizeveva.h"
 #include "app/TFrameAccount.h"
 #include "app/TFrameCombinedResults.h"
+#include "app/TFrameRoads.h"
+#include "app/TFrameStrategies.h"
+#include "app/TFrameSystemSetup.h"
+#include "rooms/TFrameGameRooms.h"
+#include "app/TFrameShoeStrip.h"
+#include "table/QtNavigator.h"
 #include "net/TFormLogin.h"
 #include "net/TFormSignUp.h"
 #include "app/TFormExportShoesData.h"
+#include "app/TFormGuide.h"
+#include "app/TAboutBox.h"
 #include "bets/BetAmountCancel.h"
 #include "bets/BetMethodLoop.h"
 #include "bets/TFrameBetAmount.h"
@@ -71,7 +79,7 @@ bool SaveModal(const QString& path, const std::function<void()>& open) {
 // anti-cancellation line on 大眼仔.
 void SetUpFourStrategies(zavuv::TFormDaruvedaZizeveva& window) {
   using namespace zavuv;
-  while (window.StrategyPages().size() < 4) window.BtnCreateStrategy->click();
+  while (window.StrategyPages().size() < 4) window.FrameStrategies->BtnCreateStrategy->click();
   std::vector<TFrameStrategy*> pages = window.StrategyPages();
   pages[1]->SelectBetMethod(BetMethod::kLoop);
   pages[1]->SelectBetAmount(BetAmount::kCancel);
@@ -98,10 +106,10 @@ bool SaveStrategyShots(zavuv::TFormDaruvedaZizeveva& window, const QDir& dir) {
     pages[i]->CheckBoxViewResults->setChecked(true);
     pages[i]->CheckBoxViewResultsClick();
   }
-  window.BtnAnalysisAllShoes->click();
-  window.PageControl1->setCurrentWidget(window.TabSheetStrategy);
+  window.FrameStrategies->BtnAnalysisAllShoes->click();
+  window.PageControl1->setCurrentWidget(window.FrameStrategies);
   TFrameStrategy* page = pages[0];
-  window.PageControlStrategy->setCurrentWidget(page);
+  window.FrameStrategies->PageControlStrategy->setCurrentWidget(page);
   page->BtnCreateSetup->click();
   page->BtnCreateSetup->click();
   if (TFrameAdditionalSetup* setup = page->SetupFrame(1)) setup->ComboBoxSelectChange(AdditionalSetup::kGroup);
@@ -119,15 +127,15 @@ bool SaveStrategyShots(zavuv::TFormDaruvedaZizeveva& window, const QDir& dir) {
     page->PageControl1->setCurrentIndex(shot.tab);
     ok = Save(&window, dir.filePath(QString::fromLatin1(shot.file))) && ok;
   }
-  window.PageControlStrategy->setCurrentWidget(pages[1]);
+  window.FrameStrategies->PageControlStrategy->setCurrentWidget(pages[1]);
   pages[1]->PageControl1->setCurrentIndex(2);
   ok = Save(&window, dir.filePath(QStringLiteral("strategy-cancel.png"))) && ok;
   pages[1]->PageControl1->setCurrentIndex(1);
   ok = Save(&window, dir.filePath(QStringLiteral("strategy-loop.png"))) && ok;
-  window.PageControlStrategy->setCurrentWidget(pages[2]);
+  window.FrameStrategies->PageControlStrategy->setCurrentWidget(pages[2]);
   pages[2]->PageControl1->setCurrentIndex(2);
   ok = Save(&window, dir.filePath(QStringLiteral("strategy-flat.png"))) && ok;
-  window.PageControlStrategy->setCurrentWidget(pages[3]);
+  window.FrameStrategies->PageControlStrategy->setCurrentWidget(pages[3]);
   pages[3]->PageControl1->setCurrentIndex(2);
   ok = Save(&window, dir.filePath(QStringLiteral("strategy-anti-cancel.png"))) && ok;
   pages[3]->PageControl1->setCurrentIndex(5);
@@ -139,8 +147,8 @@ bool SaveStrategyShots(zavuv::TFormDaruvedaZizeveva& window, const QDir& dir) {
   pages[3]->PageControlAdditionalSetup->setCurrentIndex(0);
   pages[3]->BtnDestroySetup->click();
   pages[3]->BtnDestroySetup->click();
-  window.PageControl1->setCurrentWidget(window.TabSheetMutliStrategy);
-  auto* inner = window.TabSheetMutliStrategy->findChild<QTabWidget*>(QStringLiteral("PageControlMultiStrategy"));
+  window.PageControl1->setCurrentWidget(window.FrameCombinedResults);
+  auto* inner = window.FrameCombinedResults->findChild<QTabWidget*>(QStringLiteral("PageControlMultiStrategy"));
   inner->setCurrentIndex(0);
   ok = Save(&window, dir.filePath(QStringLiteral("combined.png"))) && ok;
   inner->setCurrentIndex(1);
@@ -160,7 +168,7 @@ int RunBench(zavuv::TFormDaruvedaZizeveva& window) {
   SetUpFourStrategies(window);
   QElapsedTimer clock;
   clock.start();
-  window.BtnAnalysisAllShoes->click();
+  window.FrameStrategies->BtnAnalysisAllShoes->click();
   const qint64 ms = clock.elapsed();
   long long games = 0;
   for (TFrameStrategy* page : window.StrategyPages()) games += page->GetStrategy().ClientDataSetAnalysis.RecordCount();
@@ -180,13 +188,13 @@ bool SaveVerdictShots(TFormDaruvedaZizeveva& window, const QDir& dir) {
     pages[i]->CheckBoxUse->setChecked(false);
     pages[i]->CheckBoxUseClick();
   }
-  window.BtnAnalysisAllShoes->click();
-  window.PageControl1->setCurrentWidget(window.TabSheetStrategy);
-  window.PageControlStrategy->setCurrentWidget(pages[1]);
+  window.FrameStrategies->BtnAnalysisAllShoes->click();
+  window.PageControl1->setCurrentWidget(window.FrameStrategies);
+  window.FrameStrategies->PageControlStrategy->setCurrentWidget(pages[1]);
   pages[1]->PageControl1->setCurrentIndex(4);
   bool ok = Save(&window, dir.filePath(QStringLiteral("verdict-page.png")));
-  window.PageControl1->setCurrentWidget(window.TabSheetMutliStrategy);
-  auto* inner = window.TabSheetMutliStrategy->findChild<QTabWidget*>(QStringLiteral("PageControlMultiStrategy"));
+  window.PageControl1->setCurrentWidget(window.FrameCombinedResults);
+  auto* inner = window.FrameCombinedResults->findChild<QTabWidget*>(QStringLiteral("PageControlMultiStrategy"));
   inner->setCurrentIndex(2);
   ok = Save(&window, dir.filePath(QStringLiteral("verdict-combined.png"))) && ok;
   inner->setCurrentIndex(3);
@@ -215,18 +223,18 @@ bool SaveAccountShots(TFormDaruvedaZizeveva& window, const QDir& dir) {
   window.FormSignUp->EditEMail->setText(QStringLiteral("me@example.test"));
   ok = Save(window.FormSignUp, dir.filePath(QStringLiteral("sign-up.png"))) && ok;
   window.FormSignUp->hide();
-  net::Dispatcher& server = window.FrameAccount->Client().Dispatcher();
+  net::Dispatcher& server = window.Online().Dispatcher();
   for (const char* line : {"UTF8NICKNAME:小明", "LEVEL:5:50:200", "UTF8SYSTEMMSG:歡迎來到 zavuv 社群伺服器",
                            "UTF8PUBLICMSG:阿德: 今晚莊路很長", "UTF8PUBLICMSG:小明: 大家好",
                            "UTF8GETONLINELISTOK:小明,阿德,Lucky"})
     server.HandleLine(line);
   {
-    QSignalBlocker quiet(window.BtnConnect);
-    window.BtnConnect->setChecked(true);
+    QSignalBlocker quiet(window.FrameAccount->BtnConnect);
+    window.FrameAccount->BtnConnect->setChecked(true);
   }
   window.FrameAccount->ShowLoggedIn();
-  window.EditMessage->setText(QStringLiteral("有人在戰場嗎?"));
-  window.PageControl1->setCurrentWidget(window.TabSheetSetup);
+  window.FrameAccount->EditMessage->setText(QStringLiteral("有人在戰場嗎?"));
+  window.PageControl1->setCurrentWidget(window.FrameSystemSetup);
   ok = Save(&window, dir.filePath(QStringLiteral("account.png"))) && ok;
   return ok;
 }
@@ -236,25 +244,27 @@ int SaveScreenshots(TFormDaruvedaZizeveva& window, const QString& folder) {
   QDir dir(folder);
   // The window as it opens (forum page, 793 × 533), then its pages at the start size.
   bool started = Save(&window, dir.filePath(QStringLiteral("start.png")));
-  window.PageControl1->setCurrentWidget(window.TabSheetRoad);
+  window.PageControl1->setCurrentWidget(window.FrameRoads);
   started = Save(&window, dir.filePath(QStringLiteral("start-road.png"))) && started;
   window.PageControl1->setCurrentWidget(window.TabSheetStats);
   started = Save(&window, dir.filePath(QStringLiteral("start-statistics.png"))) && started;
-  window.PageControl1->setCurrentWidget(window.TabSheetStrategy);
+  window.PageControl1->setCurrentWidget(window.FrameStrategies);
   started = Save(&window, dir.filePath(QStringLiteral("start-strategy.png"))) && started;
   // A range run over the shoes read, and the status line saying what it did.
-  window.BtnAnalysisAllShoes->click();
+  window.FrameStrategies->BtnAnalysisAllShoes->click();
   started = Save(&window, dir.filePath(QStringLiteral("start-status-line.png"))) && started;
   window.resize(1100, 720);
-  window.PageControl1->setCurrentWidget(window.TabSheetRoad);
-  window.PageControlRoad->setCurrentIndex(1);
+  window.PageControl1->setCurrentWidget(window.FrameRoads);
+  window.FrameRoads->PageControlRoad->setCurrentIndex(1);
   started = Save(&window, dir.filePath(QStringLiteral("road-settings.png"))) && started;
-  window.PageControlRoad->setCurrentIndex(0);
-  window.PageControl1->setCurrentWidget(window.TabSheetGameRoom);
+  window.FrameRoads->PageControlRoad->setCurrentIndex(0);
+  window.PageControl1->setCurrentWidget(window.FrameGameRooms);
   started = Save(&window, dir.filePath(QStringLiteral("game-room.png"))) && started;
-  window.PageControl1->setCurrentWidget(window.TabSheetSetup);
+  window.PageControl1->setCurrentWidget(window.FrameSystemSetup);
   started = Save(&window, dir.filePath(QStringLiteral("setup.png"))) && started;
-  window.PageControl1->setCurrentWidget(window.TabSheetRoad);
+  // The first shoe again, as a click on the navigator chooses it.
+  window.FrameShoeStrip->DBNavigatorShoesData->ButtonOf(QtNavigator::First)->click();
+  window.PageControl1->setCurrentWidget(window.FrameRoads);
   bool ok = Save(&window, dir.filePath(QStringLiteral("road.png")));
   window.PageControl1->setCurrentWidget(window.TabSheetStats);
   ok = Save(&window, dir.filePath(QStringLiteral("statistics.png"))) && ok;
@@ -263,6 +273,12 @@ int SaveScreenshots(TFormDaruvedaZizeveva& window, const QString& folder) {
   window.FormExportShoesData->hide();
   window.AboutBox->show();
   ok = Save(window.AboutBox, dir.filePath(QStringLiteral("about.png"))) && ok;
+  // "說明" closes the box and opens the guide on its contents page.
+  window.AboutBox->ShowGuide();
+  if (window.AboutBox->Guide) {
+    ok = Save(window.AboutBox->Guide, dir.filePath(QStringLiteral("guide-viewer.png"))) && ok;
+    window.AboutBox->Guide->hide();
+  }
   window.AboutBox->hide();
   ok = SaveStrategyShots(window, dir) && ok;
   ok = SaveVerdictShots(window, dir) && ok;
@@ -270,7 +286,7 @@ int SaveScreenshots(TFormDaruvedaZizeveva& window, const QString& folder) {
   // The question before changed work is lost, and the toolkit's file dialog in the
   // program's language: real dialogs, so no message hook answers for the user.
   SetMessageHook(nullptr);
-  window.PageControl1->setCurrentWidget(window.TabSheetRoad);
+  window.PageControl1->setCurrentWidget(window.FrameRoads);
   window.Shoes().AppendShoe({"new", "BPPB", ""});
   ok = SaveModal(dir.filePath(QStringLiteral("close-question.png")), [&] { window.KeepChanges(true, true); }) && ok;
   ok = SaveModal(dir.filePath(QStringLiteral("file-dialog.png")),

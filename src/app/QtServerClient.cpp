@@ -16,8 +16,8 @@ std::string Text(const QLineEdit* edit) { return edit->text().toStdString(); }
 
 }  // namespace
 
-QtServerClient::QtServerClient(QWidget* window, net::DispatchSink& sink, std::string baseCaption, QObject* parent)
-    : QObject(parent), window_(window), channel_(new net::QtLineChannel(this)), dispatcher_(sink, std::move(baseCaption)) {
+QtServerClient::QtServerClient(QWidget* window, net::Dispatcher& dispatcher, QObject* parent)
+    : QObject(parent), window_(window), channel_(new net::QtLineChannel(this)), dispatcher_(dispatcher) {
   channel_->SetKnownFingerprints([this](const std::string& peer) -> std::optional<std::string> {
     const QString file = knownHosts_ ? knownHosts_() : QString();
     if (file.isEmpty()) return std::nullopt;

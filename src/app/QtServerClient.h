@@ -1,7 +1,7 @@
-// The account side of the window without its widgets: the connection, the dispatcher,
-// the three account dialogs, and the login, logout, sign-up, account change, chat and
-// online-list actions behind the account panel's buttons. The panel shows what the
-// dispatcher's sink receives and follows the two signals: `loggedIn` (sign-up off;
+// The connection to the community server: the line channel, the three account dialogs,
+// and the login, logout, sign-up, account change, chat and online-list actions behind
+// the account panel's buttons. Received lines go to the dispatcher it is given (the
+// online session's). Two signals follow the connection: `loggedIn` (sign-up off;
 // account change, online list and chat input on) and `disconnected` (the disconnect
 // event: "登入" released, sign-up on, the three others off).
 #pragma once
@@ -28,8 +28,9 @@ class QtServerClient : public QObject, private net::AccountPrompts {
   Q_OBJECT
 
  public:
-  // window: the parent of the message boxes; sink: the account panel.
-  QtServerClient(QWidget* window, net::DispatchSink& sink, std::string baseCaption, QObject* parent = nullptr);
+  // window: the parent of the message boxes; dispatcher: where the lines go, and whose
+  // nickname the account dialog shows.
+  QtServerClient(QWidget* window, net::Dispatcher& dispatcher, QObject* parent = nullptr);
   ~QtServerClient() override;
 
   // The dialogs, created once by the program and reused for the whole run.
@@ -79,7 +80,7 @@ class QtServerClient : public QObject, private net::AccountPrompts {
 
   QPointer<QWidget> window_;
   net::QtLineChannel* channel_;
-  net::Dispatcher dispatcher_;
+  net::Dispatcher& dispatcher_;
   std::function<Settings()> settings_;
   std::function<QString()> knownHosts_;
   int port_ = net::kDefaultPort;

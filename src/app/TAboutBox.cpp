@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -11,7 +12,9 @@
 #include <string_view>
 
 #include "app/TFormDaruvedaZizeveva.h"
+#include "app/TFormGuide.h"
 #include "net/Protocol.h"
+#include "widgets/QtMessages.h"
 #include "widgets/QtLinkLabel.h"
 #include "widgets/QtPanelKit.h"
 
@@ -55,8 +58,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   // The program's version from the build, and the version of the community
   // protocol it speaks (what it tells the server at login).
   auto* version = Named(new QLabel(QStringLiteral("程式版本 ") + QStringLiteral(ZAVUV_VERSION), panel), "Version");
-  const std::string_view line = net::kVersionLine;
-  const std::string_view protocol = line.substr(line.find(':') + 1);
+  const std::string_view protocol = net::words::kVersion;
   auto* protocolVersion =
       Named(new QLabel(QStringLiteral("通訊協定版本 ") + QString::fromLatin1(protocol.data(), static_cast<qsizetype>(protocol.size())), panel),
             "ProtocolVersion");
@@ -79,10 +81,32 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
   auto* ok = Named(new QPushButton(QStringLiteral("確定"), this), "OKButton");
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  auto* help = Named(new QPushButton(QStringLiteral("說明"), this), "BtnHelp");
+  help->setAutoDefault(false);
+  connect(help, &QPushButton::clicked, this, &TAboutBox::ShowGuide);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(help);
+  buttons->addWidget(ok);
+  buttons->addStretch(1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
   layout->addWidget(panel, 1);
-  layout->addWidget(ok, 0, Qt::AlignHCenter);
+  layout->addLayout(buttons);
+}
+
+void TAboutBox::ShowGuide() {
+  const QString folder = TFormGuide::GuideFolder();
+  if (folder.isEmpty()) {
+    ShowMessage(this, QStringLiteral("找不到說明文件 (guide/zh-TW/index.md)"));
+    return;
+  }
+  accept();
+  if (!Guide) Guide = new TFormGuide(parentWidget());
+  Guide->ShowIndex(folder);
+  Guide->show();
+  Guide->raise();
+  Guide->activateWindow();
 }
 
 void TAboutBox::showEvent(QShowEvent* event) {

@@ -28,7 +28,6 @@
 #include "app/TFrameShoeStrip.h"
 #include "app/TFrameStrategies.h"
 #include "app/TFrameSystemSetup.h"
-#include "net/LineChannel.h"
 #include "net/Protocol.h"
 #include "net/TFormBoard.h"
 #include "net/TFormChangeInfo.h"
@@ -68,23 +67,22 @@ TFormDaruvedaZizeveva::TFormDaruvedaZizeveva(QWidget* parent) : QWidget(parent),
   lowerLayout->setContentsMargins(0, 0, 0, 0);
   lowerLayout->setSpacing(2);
   PageControl1 = Named(new QTabWidget(lower), "PageControl1");
-  PageControl1->addTab(TabSheetRoad = FrameRoads = new TFrameRoads(bench_), QStringLiteral("路紙"));
+  PageControl1->addTab(FrameRoads = new TFrameRoads(bench_), QStringLiteral("路紙"));
   PageControl1->addTab(TabSheetStats = Page("TabSheetStats"), QStringLiteral("統計"));
   FrameShoeStats = Named(new TFrameShoeStats(bench_.Stats(), TabSheetStats), "FrameShoeStats");
   TabSheetStats->layout()->addWidget(FrameShoeStats);
   // The combined results page holds the strip where the strategies' views go.
   FrameCombinedResults = new TFrameCombinedResults(bench_);
   FrameStrategies = new TFrameStrategies(bench_, FrameCombinedResults->ScrollBoxViewResultsContents);
-  PageControl1->addTab(TabSheetStrategy = FrameStrategies, QStringLiteral("策略"));
-  PageControl1->addTab(TabSheetMutliStrategy = FrameCombinedResults, QStringLiteral("多重策略分析結果"));
+  PageControl1->addTab(FrameStrategies, QStringLiteral("策略"));
+  PageControl1->addTab(FrameCombinedResults, QStringLiteral("多重策略分析結果"));
   PageControl1->addTab(BuildSharePage(), QStringLiteral("分享下載"));
-  PageControl1->addTab(TabSheetForum = FrameForum = new TFrameForum(ForumTitle(), ForumAddress()),
-                       QStringLiteral("討論區"));
-  PageControl1->addTab(BuildGameRoomPage(), QStringLiteral("遊樂場"));
-  PageControl1->addTab(TabSheetSetup = FrameSystemSetup = new TFrameSystemSetup, QStringLiteral("系統設定"));
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheetShare), false);   // no command shows it
+  PageControl1->addTab(FrameForum = new TFrameForum(ForumTitle(), ForumAddress()), QStringLiteral("討論區"));
+  PageControl1->addTab(FrameGameRooms = new TFrameGameRooms(online_), QStringLiteral("遊樂場"));
+  PageControl1->addTab(FrameSystemSetup = new TFrameSystemSetup, QStringLiteral("系統設定"));
+  PageControl1->setTabVisible(PageControl1->indexOf(FrameShare), false);   // no command shows it
   lowerLayout->addWidget(PageControl1, 1);
-  lowerLayout->addWidget(PanelConnectServer = FrameAccount = new TFrameAccount);
+  lowerLayout->addWidget(FrameAccount = new TFrameAccount(online_));
   Splitter4->addWidget(lower);
   Splitter4->setStretchFactor(1, 1);
   Splitter4->setSizes({125, 533 - 125});
@@ -95,43 +93,14 @@ TFormDaruvedaZizeveva::TFormDaruvedaZizeveva(QWidget* parent) : QWidget(parent),
   layout->addWidget(Splitter4, 1);
   layout->addWidget(StatusLine);
 
-  // The controls the window and its callers reach directly.
-  BtnConnect = FrameAccount->BtnConnect;
-  EditMessage = FrameAccount->EditMessage;
-  PageControlRoad = FrameRoads->PageControlRoad;
-  MainRoadSheet = FrameRoads->MainRoadSheet;
-  SplitterOtherRoad = FrameRoads->SplitterOtherRoad;
-  MinorRoadSheet1 = FrameRoads->MinorRoadSheet1;
-  MinorRoadSheet2 = FrameRoads->MinorRoadSheet2;
-  MinorRoadSheet3 = FrameRoads->MinorRoadSheet3;
-  for (int i = 0; i < 3; ++i) {
-    SpinEditNoOfBall[i] = FrameRoads->SpinEditNoOfBall[i];
-    CheckBoxBallRoadIgnoreTie[i] = FrameRoads->CheckBoxBallRoadIgnoreTie[i];
-  }
-  BtnCreateStrategy = FrameStrategies->BtnCreateStrategy;
-  BtnDestroyStrategy = FrameStrategies->BtnDestroyStrategy;
-  EditShoeFrom = FrameStrategies->EditShoeFrom;
-  EditShoeTo = FrameStrategies->EditShoeTo;
-  BtnAnalysisAllShoes = FrameStrategies->BtnAnalysisAllShoes;
-  PageControlStrategy = FrameStrategies->PageControlStrategy;
-  BtnReadStrategies = FrameStrategies->BtnReadStrategies;
-  BtnSaveStrategies = FrameStrategies->BtnSaveStrategies;
-  DBGridAnalysis = FrameCombinedResults->DBGridAnalysis;
-  CheckBoxAnalysisGoFirst = FrameCombinedResults->CheckBoxAnalysisGoFirst;
-  BtnExportCombinedCsv = FrameCombinedResults->BtnExportCombinedCsv;
-  ScrollBoxViewResults = FrameCombinedResults->ScrollBoxViewResults;
-  ScrollBoxViewResultsContents = FrameCombinedResults->ScrollBoxViewResultsContents;
-  BtnForum = FrameForum->BtnForum;
-  PanelForum = FrameForum->PanelForum;
-  WebBrowser1 = FrameForum->WebBrowser1;
-
   windowState_.AddSplitter("Splitter4", Splitter4);
   windowState_.AddSplitter("SplitterRoad", FrameRoads->SplitterRoad);
-  windowState_.AddSplitter("SplitterOtherRoad", SplitterOtherRoad);
+  windowState_.AddSplitter("SplitterOtherRoad", FrameRoads->SplitterOtherRoad);
   windowState_.AddTabs("PageControl1", PageControl1);
-  windowState_.AddTabs("PageControlRoad", PageControlRoad);
+  windowState_.AddTabs("PageControlRoad", FrameRoads->PageControlRoad);
   windowState_.AddRoadSettings(&bench_.Roads(), [this] { FrameRoads->ShowRoadSettings(); });
-  for (TFrameRoadSheet* sheet : {MainRoadSheet, MinorRoadSheet1, MinorRoadSheet2, MinorRoadSheet3})
+  for (TFrameRoadSheet* sheet : {FrameRoads->MainRoadSheet, FrameRoads->MinorRoadSheet1, FrameRoads->MinorRoadSheet2,
+                                 FrameRoads->MinorRoadSheet3})
     windowState_.AddRoadSheet(sheet->objectName(), sheet);
   for (std::size_t i = 0; i < FrameGameRooms->FrameGameRoomClientBattle.size(); ++i) {
     const QString room = QStringLiteral("BattleRoom%1.").arg(i + 1);
@@ -141,11 +110,11 @@ TFormDaruvedaZizeveva::TFormDaruvedaZizeveva(QWidget* parent) : QWidget(parent),
   }
   windowState_.AddRoadSheet(QStringLiteral("PracticeRoom.RoadSheet"),
                             FrameGameRooms->FrameGameRoomClientPractice->RoadSheet);
-  PageControl1->setCurrentWidget(TabSheetForum);
-  PageControlGameRoom->setCurrentIndex(1);   // 戰場
+  PageControl1->setCurrentWidget(FrameForum);
+  FrameGameRooms->PageControlGameRoom->setCurrentIndex(1);   // 戰場
 
   connect(FrameShoeStats->BtnStatAll, &QPushButton::clicked, this, &TFormDaruvedaZizeveva::BtnStatAllClick);
-  connect(BtnAnalysisAllShoes, &QPushButton::clicked, this, &TFormDaruvedaZizeveva::BtnAnalysisAllShoesClick);
+  connect(FrameStrategies->BtnAnalysisAllShoes, &QPushButton::clicked, this, &TFormDaruvedaZizeveva::BtnAnalysisAllShoesClick);
   auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
   connect(open, &QShortcut::activated, FrameShoeStrip->BtnReadData, &QPushButton::click);
   auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
@@ -190,7 +159,8 @@ void TFormDaruvedaZizeveva::FormCreate() {
   };
   bench_.OnAnalysed = [this] { ShowVerdicts(); };
   FrameCombinedResults->FrameRisk->RecordRange = [this] {
-    return std::pair{Utf8ToBig5(EditShoeFrom->text().toStdString()), Utf8ToBig5(EditShoeTo->text().toStdString())};
+    return std::pair{Utf8ToBig5(FrameStrategies->EditShoeFrom->text().toStdString()),
+                     Utf8ToBig5(FrameStrategies->EditShoeTo->text().toStdString())};
   };
   bench_.OnAutoBetLock = [this](bool locked) {
     FrameStrategies->ShowAutoBetLock(locked ? FrameGameRooms->RoomTitle(bench_.AutoBetHolder()) : QString());
@@ -211,50 +181,19 @@ void TFormDaruvedaZizeveva::FormCreate() {
   setAcceptDrops(true);
   BaseCaption = windowTitle();
   SetProgramTitle(BaseCaption);  // the program's title follows the window's caption
-  FrameAccount->Client().SetSettingsSource([this] { return FrameSystemSetup->CurrentSettings(); });
-  FrameAccount->Client().SetPort(ServerPort());
+  QtServerClient& client = online_.Client();
+  client.SetSettingsSource([this] { return FrameSystemSetup->CurrentSettings(); });
+  client.SetPort(ServerPort());
   // Accepted TLS certificates are kept with the window's state, beside BA.ini.
-  FrameAccount->Client().SetKnownHostsFile([this] { return WindowStateFile; });
+  client.SetKnownHostsFile([this] { return WindowStateFile; });
   FrameAccount->OnNickName = [this](const QString& nickName, const QString& caption) {
     NickName = nickName;
     setWindowTitle(caption);  // the caption, and the program's title on the task bar
     SetProgramTitle(caption);  // and the caption of the message boxes
   };
-  ConnectServerLines();
-}
-
-void TFormDaruvedaZizeveva::ConnectServerLines() {
-  QtServerClient& client = FrameAccount->Client();
-  // The rooms send through the connection and write into the message pane.
-  QtRoomHost& host = FrameGameRooms->Host();
-  host.Connected = [&client] { return client.Connected(); };
-  host.Send = [&client](const std::string& text) { client.Channel().SendLine(text); };
-  host.Message = [this](const QString& text, const QColor& colour) { FrameAccount->AppendColoured(text, colour); };
-  // The dispatcher's lines for the rooms, the boards and the sharing page.
-  FrameAccount->OnRoomMessage = [this](std::string_view room, std::string_view arguments) {
-    FrameGameRooms->HandleLine(room, arguments);
-  };
-  FrameAccount->OnBoard = [this](net::BoardKind kind, bool utf8, std::string_view arguments) {
-    Boards.HandleReply(kind, utf8, arguments);
-  };
-  FrameAccount->OnSharingReply = [this](std::string_view command, std::string_view arguments) {
-    // The grids follow their tables even when the reply breaks off half-way.
-    struct Show {
-      TFrameShare* page;
-      ~Show() { page->ShowSharing(); }
-    } show{FrameShare};
-    Sharing.HandleReply(command, arguments, bench_.Shoes().Table());
-  };
-  // Every login starts with an empty private list, and gives the rooms back their
-  // countdowns and buttons; a logout or a lost line takes them away.
-  connect(&client, &QtServerClient::loggedIn, this, [this] {
-    Sharing.PrivateData.EmptyDataSet();
-    FrameShare->ShowSharing();
-    FrameGameRooms->ConnectionChanged(true);
-  });
-  connect(&client, &QtServerClient::disconnected, this, [this] { FrameGameRooms->ConnectionChanged(false); });
-  // Before the first login the rooms are offline too.
-  FrameGameRooms->ConnectionChanged(client.Connected());
+  // The sharing page follows its lists; before the first login the rooms are offline.
+  online_.Session().OnSharingChanged = [this] { FrameShare->ShowSharing(); };
+  online_.Session().ConnectionChanged(client.Connected());
 }
 
 int& TFormDaruvedaZizeveva::ServerPort() {
@@ -273,14 +212,15 @@ void TFormDaruvedaZizeveva::CreateDialogs() {
   FormLogin = new TFormLogin(this);
   FormSignUp = new TFormSignUp(this);
   FormChangeInfo = new TFormChangeInfo(this);
-  FrameAccount->Client().SetDialogs(FormLogin, FormSignUp, FormChangeInfo);
+  online_.Client().SetDialogs(FormLogin, FormSignUp, FormChangeInfo);
   AboutBox = new TAboutBox(this);
   FormExportShoesData = new TFormExportShoesData(bench_.Shoes(), this);
   FormExportShoesData->OnDone = FrameShoeStrip->OnDone;
   // The card window belongs to the rooms' page; then the three boards.
-  FormBillboard = new TFormBillboard(Boards.Billboard, this);
-  FormVictor = new TFormVictor(Boards.Victor, this);
-  FormLevelboard = new TFormLevelboard(Boards.Levelboard, this);
+  net::Boards& boards = online_.Boards();
+  FormBillboard = new TFormBillboard(boards.Billboard, this);
+  FormVictor = new TFormVictor(boards.Victor, this);
+  FormLevelboard = new TFormLevelboard(boards.Levelboard, this);
   ShowBillboard = [this] { ShowBoardDialog(FormBillboard); };
   ShowVictor = [this] { ShowBoardDialog(FormVictor); };
   ShowLevelboard = [this] { ShowBoardDialog(FormLevelboard); };
@@ -321,7 +261,7 @@ void TFormDaruvedaZizeveva::FormDestroy() {
   // through the delete action.
   if (bench_.AutoBetting()) Guarded(this, [&] { bench_.StopAutoBet(bench_.AutoBetHolder()); });
   FrameCombinedResults->FrameRisk->StopRun();
-  while (PageControlStrategy && PageControlStrategy->count() > 0) FrameStrategies->BtnDestroyStrategyClick();
+  while (FrameStrategies->PageControlStrategy->count() > 0) FrameStrategies->BtnDestroyStrategyClick();
   bench_.OnStrategyAdded = nullptr;
   bench_.OnStrategyRemoving = nullptr;
   bench_.OnRoadSettingsChanged = nullptr;
@@ -330,12 +270,7 @@ void TFormDaruvedaZizeveva::FormDestroy() {
   bench_.OnCurrentShoeShown = nullptr;
   bench_.OnAnalysed = nullptr;
   bench_.OnAutoBetLock = nullptr;
-  FrameAccount->OnRoomMessage = nullptr;
-  FrameAccount->OnBoard = nullptr;
-  FrameAccount->OnSharingReply = nullptr;
-  FrameGameRooms->Host().Connected = nullptr;
-  FrameGameRooms->Host().Send = nullptr;
-  FrameGameRooms->Host().Message = nullptr;
+  online_.Session().OnSharingChanged = nullptr;
   const QObjectList children = this->children();
   for (QObject* child : children) delete child;
   TimerGetMessage = nullptr;
@@ -344,7 +279,7 @@ void TFormDaruvedaZizeveva::FormDestroy() {
   ScratchList.clear();
 }
 
-void TFormDaruvedaZizeveva::CreateFirstStrategy() { BtnCreateStrategy->click(); }
+void TFormDaruvedaZizeveva::CreateFirstStrategy() { FrameStrategies->BtnCreateStrategy->click(); }
 void TFormDaruvedaZizeveva::ReadSettings() {
   // A missing, unreadable or damaged file gives the defaults; it is not touched until
   // the window closes.
@@ -353,7 +288,7 @@ void TFormDaruvedaZizeveva::ReadSettings() {
 
 void TFormDaruvedaZizeveva::AutoLogin() {
   if (!AutoLoginAllowed || !FrameSystemSetup->CheckBoxUseAutoLogin->isChecked()) return;
-  BtnConnect->setChecked(true);
+  FrameAccount->BtnConnect->setChecked(true);
   FrameAccount->BtnConnectClick(true);
 }
 
@@ -397,14 +332,13 @@ void TFormDaruvedaZizeveva::closeEvent(QCloseEvent* event) {
 
 QWidget* TFormDaruvedaZizeveva::BuildShoeStrip() {
   FrameShoeStrip = new TFrameShoeStrip(bench_, Recent);
-  PanelShoesData = FrameShoeStrip;
   FrameShoeStrip->KeepChanges = [this](bool shoes, bool strategies) { return KeepChanges(shoes, strategies); };
   FrameShoeStrip->ShowExportDialog = [this] { FormExportShoesData->exec(); };
   FrameShoeStrip->ShowAboutBox = [this] { AboutBox->exec(); };
   FrameShoeStrip->OpenStrategyFile = [this](const QString& path) {
     if (FrameStrategies->KeepChanges()) FrameStrategies->ReadStrategies(path);
   };
-  return PanelShoesData;
+  return FrameShoeStrip;
 }
 
 void TFormDaruvedaZizeveva::ReadData(const QString& path) { FrameShoeStrip->ReadData(path); }
@@ -465,16 +399,22 @@ bool TFormDaruvedaZizeveva::ExportCombinedCsv(const QString& path) {
 
 void TFormDaruvedaZizeveva::BtnStatAllClick() {
   ShoeRange range;
-  range.From = Utf8ToBig5(EditShoeFrom->text().toStdString());
-  range.To = Utf8ToBig5(EditShoeTo->text().toStdString());
+  range.From = Utf8ToBig5(FrameStrategies->EditShoeFrom->text().toStdString());
+  range.To = Utf8ToBig5(FrameStrategies->EditShoeTo->text().toStdString());
   range.RestartEachShoe = FrameShoeStats->CheckBoxStatEach->isChecked();
-  Guarded(this, [&] { bench_.CountRangeStats(range); });
+  const bool counted = Guarded(this, [&] { bench_.CountRangeStats(range); });
   FrameShoeStats->ShowShoeStats();
+  if (!counted) return;
+  // The road sheets are empty now; 問路 follows them instead of the shoe shown before.
+  FrameRoads->ShowAskRoad();
+  StatusLine->Say(QStringLiteral("已統計 %1 靴 · 選擇一靴以再顯示路紙").arg(QtStatusLine::Count(bench_.Stats().Covers.Shoes)));
 }
 
 void TFormDaruvedaZizeveva::BtnAnalysisAllShoesClick() {
-  if (!RangeRunner->Run(EditShoeFrom->text(), EditShoeTo->text(), CheckBoxAnalysisGoFirst->isChecked()))
+  if (!RangeRunner->Run(FrameStrategies->EditShoeFrom->text(), FrameStrategies->EditShoeTo->text(),
+                        FrameCombinedResults->CheckBoxAnalysisGoFirst->isChecked()))
     RunAbandoned();
+  FrameRoads->ShowAskRoad();  // the run empties the road sheets: 問路 with them
 }
 
 // ---------------------------------------------------------------- networking pages
@@ -482,21 +422,13 @@ void TFormDaruvedaZizeveva::BtnAnalysisAllShoesClick() {
 QWidget* TFormDaruvedaZizeveva::BuildSharePage() {
   // Requests go out in the command's encoding, and only while connected ("未連線").
   auto send = [this](const std::string& command, const std::string& data) {
-    net::QtLineChannel& channel = FrameAccount->Client().Channel();
-    if (!channel.Connected()) throw net::NetError(std::string(net::kNotConnected));
-    channel.SendLine(net::MakeLine(command, data));
+    online_.Session().SendSharingCommand(command, data);
   };
-  TabSheetShare = FrameShare = new TFrameShare(Sharing, send);
-  return TabSheetShare;
+  FrameShare = new TFrameShare(online_.Sharing(), send);
+  return FrameShare;
 }
 
 void TFormDaruvedaZizeveva::BtnForumClick() { FrameForum->BtnForumClick(); }
-
-QWidget* TFormDaruvedaZizeveva::BuildGameRoomPage() {
-  FrameGameRooms = new TFrameGameRooms(bench_);
-  PageControlGameRoom = FrameGameRooms->PageControlGameRoom;
-  return TabSheetGameRoom = FrameGameRooms;
-}
 
 // ---------------------------------------------------------------- timer
 
@@ -514,9 +446,10 @@ void TFormDaruvedaZizeveva::TimerGetMessageTimer() {
   }
   // At most one pending board per tick; while one is open the others wait.
   if (boardShowing_) return;
-  if (net::Board* board = Boards.TakePendingBoard()) {
-    const std::function<void()>& show = board == &Boards.Billboard ? ShowBillboard
-                                        : board == &Boards.Victor  ? ShowVictor
+  net::Boards& boards = online_.Boards();
+  if (net::Board* board = boards.TakePendingBoard()) {
+    const std::function<void()>& show = board == &boards.Billboard ? ShowBillboard
+                                        : board == &boards.Victor  ? ShowVictor
                                                                    : ShowLevelboard;
     if (show) show();
   }
@@ -534,7 +467,8 @@ bool TFormDaruvedaZizeveva::AppMessage(QObject* watched, QEvent* event) {
   QTableView* grid = FrameShoeStrip->DBGridShoesData;
   if (!target || (target != grid && !grid->isAncestorOf(target))) return false;
   // A disabled chat box cannot take the focus; the move is then skipped.
-  if (EditMessage->isEnabled()) EditMessage->setFocus(Qt::MouseFocusReason);
+  QLineEdit* chat = FrameAccount->EditMessage;
+  if (chat->isEnabled()) chat->setFocus(Qt::MouseFocusReason);
   return false;
 }
 

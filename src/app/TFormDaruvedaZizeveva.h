@@ -2,8 +2,9 @@
 // buttons), the account column on the right (TFrameAccount) and the tab pages: roads
 // and road settings (TFrameRoads), statistics, strategies (TFrameStrategies),
 // combined results (TFrameCombinedResults), sharing (hidden), forum, game rooms and
-// system settings (TFrameSystemSetup). It owns the workbench that all of them show,
-// runs start-up and shut-down and the range run's progress dialog.
+// system settings (TFrameSystemSetup). It owns the workbench that the analysis panels
+// show and the online session that the account, sharing and rooms panels show, runs
+// start-up and shut-down and the range run's progress dialog.
 #pragma once
 
 #include <QElapsedTimer>
@@ -19,8 +20,7 @@
 #include "app/QtWindowState.h"
 #include "app/TFrameShoeStrip.h"
 #include "app/Workbench.h"
-#include "net/Board.h"
-#include "net/Sharing.h"
+#include "online/QtOnlineSession.h"
 
 class QCheckBox;
 class QLabel;
@@ -63,8 +63,11 @@ class TFrameSystemSetup;
 class TFormDaruvedaZizeveva : public QWidget {
   Q_OBJECT
 
-  // What the window shows and acts on; first, so that it outlives every view.
+  // What the window shows and acts on; first, so that they outlive every view: the
+  // analysis side, then the online side (the connection, the rooms over the
+  // workbench, the boards and the sharing page's state).
   Workbench bench_;
+  QtOnlineSession online_{bench_, this};
 
  public:
   // Creates the window (FormCreate) and then its dialogs, which live for the whole run.
@@ -83,6 +86,8 @@ class TFormDaruvedaZizeveva : public QWidget {
   RoadSettings& BeadSettings() { return bench_.Roads(); }
   StrategyHost& Host() { return bench_.Host(); }
   MultiStrategyAnalysis& Combined() { return bench_.Combined(); }
+  // The online side: the connection, the dispatcher, the rooms, boards and sharing.
+  QtOnlineSession& Online() { return online_; }
 
   // The strategy pages, in page order.
   std::vector<TFrameStrategy*> StrategyPages() const;
@@ -134,16 +139,13 @@ class TFormDaruvedaZizeveva : public QWidget {
   // then statistics.
   void ClientDataSetShoesDataAfterScroll() { bench_.RefreshCurrentShoe(); }
 
-  // The three ranking boards: a reply fills its board and sets its pending flag
-  // (Boards.BillboardPending ...); the timer shows one pending board per tick, in the
-  // order ranking board, champions, level board, through these functions (by default
-  // the board's dialog, modally).
-  net::Boards Boards;
+  // The three ranking boards (the online session's): a reply fills its board and sets
+  // its pending flag (Boards().BillboardPending ...); the timer shows one pending board
+  // per tick, in the order ranking board, champions, level board, through these
+  // functions (by default the board's dialog, modally).
   std::function<void()> ShowBillboard;
   std::function<void()> ShowVictor;
   std::function<void()> ShowLevelboard;
-  // The sharing page's lists and article (its tab stays hidden; replies still land).
-  net::Sharing Sharing;
 
   // The community server's port for every connection: 24, unless a test or
   // `zavuv --port N` sets it before the window is created.
@@ -158,65 +160,26 @@ class TFormDaruvedaZizeveva : public QWidget {
   QString NickName;
   QStringList ScratchList;
 
-  // Shoe strip.
-  TFrameShoeStrip* FrameShoeStrip = nullptr;   // the strip, with its controls
-  QWidget* PanelShoesData = nullptr;
+  // The panels, one per area; each is also its page (or column) and holds its own
+  // controls: callers reach a control through its panel (FrameRoads->MainRoadSheet).
+  TFrameShoeStrip* FrameShoeStrip = nullptr;   // the strip at the top ("PanelShoesData")
   QSplitter* Splitter4 = nullptr;
-
-  // The panels, one per area, and the same as plain widgets under their page names.
-  TFrameAccount* FrameAccount = nullptr;
-  TFrameRoads* FrameRoads = nullptr;
-  TFrameStrategies* FrameStrategies = nullptr;
-  TFrameCombinedResults* FrameCombinedResults = nullptr;
-  TFrameSystemSetup* FrameSystemSetup = nullptr;
-  TFrameForum* FrameForum = nullptr;
-  QWidget* PanelConnectServer = nullptr;
-  QWidget* TabSheetRoad = nullptr;
-  QWidget* TabSheetStrategy = nullptr;
-  QWidget* TabSheetMutliStrategy = nullptr;
-  QWidget* TabSheetSetup = nullptr;
-
-  // Controls of the panels that the window and its callers reach directly.
-  QPushButton* BtnConnect = nullptr;
-  QLineEdit* EditMessage = nullptr;
+  TFrameAccount* FrameAccount = nullptr;       // the account column ("PanelConnectServer")
   QTabWidget* PageControl1 = nullptr;
-  QTabWidget* PageControlRoad = nullptr;
-  TFrameRoadSheet* MainRoadSheet = nullptr;
-  QSplitter* SplitterOtherRoad = nullptr;
-  TFrameRoadSheet* MinorRoadSheet1 = nullptr;
-  TFrameRoadSheet* MinorRoadSheet2 = nullptr;
-  TFrameRoadSheet* MinorRoadSheet3 = nullptr;
-  QSpinBox* SpinEditNoOfBall[3] = {};
-  QCheckBox* CheckBoxBallRoadIgnoreTie[3] = {};
-  QWidget* TabSheetStats = nullptr;
+  TFrameRoads* FrameRoads = nullptr;           // "路紙"
+  QWidget* TabSheetStats = nullptr;            // "統計", holding FrameShoeStats
   TFrameShoeStats* FrameShoeStats = nullptr;
-  QPushButton* BtnCreateStrategy = nullptr;
-  QPushButton* BtnDestroyStrategy = nullptr;
-  QLineEdit* EditShoeFrom = nullptr;
-  QLineEdit* EditShoeTo = nullptr;
-  QPushButton* BtnAnalysisAllShoes = nullptr;
-  QTabWidget* PageControlStrategy = nullptr;
-  QPushButton* BtnReadStrategies = nullptr;
-  QPushButton* BtnSaveStrategies = nullptr;
-  QTableView* DBGridAnalysis = nullptr;
-  QCheckBox* CheckBoxAnalysisGoFirst = nullptr;
-  QPushButton* BtnExportCombinedCsv = nullptr;
-  QScrollArea* ScrollBoxViewResults = nullptr;
-  QWidget* ScrollBoxViewResultsContents = nullptr;
+  TFrameStrategies* FrameStrategies = nullptr;             // "策略"
+  TFrameCombinedResults* FrameCombinedResults = nullptr;   // "多重策略分析結果"
+  TFrameShare* FrameShare = nullptr;           // "分享下載" (hidden)
+  TFrameForum* FrameForum = nullptr;           // "討論區"
+  TFrameGameRooms* FrameGameRooms = nullptr;   // "遊樂場": the rooms' panels
+  TFrameSystemSetup* FrameSystemSetup = nullptr;   // "系統設定"
   // "分析分段資料": the run with its progress dialog and questions.
   QtRangeRun* RangeRunner = nullptr;
-  QWidget* TabSheetShare = nullptr;
-  TFrameShare* FrameShare = nullptr;
   TFormBillboard* FormBillboard = nullptr;
   TFormVictor* FormVictor = nullptr;
   TFormLevelboard* FormLevelboard = nullptr;
-  QWidget* TabSheetForum = nullptr;
-  QPushButton* BtnForum = nullptr;
-  QWidget* PanelForum = nullptr;
-  QWidget* WebBrowser1 = nullptr;
-  QWidget* TabSheetGameRoom = nullptr;
-  QTabWidget* PageControlGameRoom = nullptr;
-  TFrameGameRooms* FrameGameRooms = nullptr;   // the rooms; HandleLine takes their lines
   QTimer* TimerGetMessage = nullptr;
 
   // Dialogs.
@@ -249,16 +212,12 @@ class TFormDaruvedaZizeveva : public QWidget {
   // without its kind).
   void LoadPlugIns();
   void CreateDialogs();
-  // The connection's lines to the rooms, the boards and the sharing page, and the
-  // rooms' way back to the connection and the message pane.
-  void ConnectServerLines();
   void ShowBoardDialog(TFormBoard* dialog);
   void FormShow();
   void FormClose();
   void FormDestroy();
   QWidget* BuildShoeStrip();
   QWidget* BuildSharePage();
-  QWidget* BuildGameRoomPage();
   // After a run that an error ended: every page shows its tables again.
   void RunAbandoned();
   // The workbench's verdicts onto the strategy pages and the combined results page.

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/QtServerClient.h"
+#include "online/QtOnlineSession.h"
 #include "widgets/QtMessages.h"
 #include "widgets/QtPanelKit.h"
 
@@ -25,7 +26,7 @@ namespace zavuv {
 
 using namespace kit;
 
-TFrameAccount::TFrameAccount(QWidget* parent) : QFrame(parent) {
+TFrameAccount::TFrameAccount(QtOnlineSession& online, QWidget* parent) : QFrame(parent), online_(online) {
   setObjectName(QStringLiteral("PanelConnectServer"));
   setFixedWidth(169);
   auto* lvlCaption = Label(this, "LabelLvlCaption", "等級:");
@@ -91,9 +92,12 @@ TFrameAccount::TFrameAccount(QWidget* parent) : QFrame(parent) {
   BtnGetOnlineList->setEnabled(false);
   ShowLevel({});
 
-  client_ = std::make_unique<QtServerClient>(this, *this, "zavuv");
-  connect(client_.get(), &QtServerClient::disconnected, this, [this] { IdTCPClient1Disconnected(); });
-  connect(client_.get(), &QtServerClient::loggedIn, this, [this] { ShowLoggedIn(); });
+  // The session's lines for display, the rooms' messages and the connection's state
+  // show here.
+  online_.Session().SetDisplay(this);
+  online_.Host().Message = [this](const QString& text, const QColor& colour) { AppendColoured(text, colour); };
+  online_.OnDisconnected = [this] { IdTCPClient1Disconnected(); };
+  online_.OnLoggedIn = [this] { ShowLoggedIn(); };
   connect(BtnConnect, &QPushButton::clicked, this, [this](bool down) { BtnConnectClick(down); });
   connect(BtnSignUp, &QPushButton::clicked, this, [this] { BtnSignUpClick(); });
   connect(BtnLevelboard, &QPushButton::clicked, this, [this] { BtnLevelboardClick(); });
@@ -104,7 +108,14 @@ TFrameAccount::TFrameAccount(QWidget* parent) : QFrame(parent) {
   EditMessage->installEventFilter(this);
 }
 
-TFrameAccount::~TFrameAccount() = default;
+TFrameAccount::~TFrameAccount() {
+  online_.Session().SetDisplay(nullptr);
+  online_.Host().Message = nullptr;
+  online_.OnDisconnected = nullptr;
+  online_.OnLoggedIn = nullptr;
+}
+
+QtServerClient& TFrameAccount::Client() { return online_.Client(); }
 
 void TFrameAccount::AppendMessage(std::string_view text, net::MessageColour colour) {
   static const QColor kColours[] = {QColor(), QColor(), Qt::red, Qt::blue, QColor(255, 0, 255), QColor(0, 128, 0)};
@@ -150,41 +161,17 @@ void TFrameAccount::ShowLevel(const net::LevelDisplay& level) {
   ImageExp->setPixmap(QPixmap::fromImage(bar));
 }
 
-void TFrameAccount::RoomMessage(std::string_view room, std::string_view arguments) {
-  if (OnRoomMessage) OnRoomMessage(room, arguments);
-}
-
-void TFrameAccount::BoardReceived(net::BoardKind board, bool utf8, std::string_view arguments) {
-  if (OnBoard) OnBoard(board, utf8, arguments);
-}
-
-void TFrameAccount::PrivateListReceived(std::string_view command, std::string_view arguments) {
-  if (OnSharingReply) OnSharingReply(command, arguments);
-}
-
-void TFrameAccount::ArticleListReceived(std::string_view arguments) {
-  if (OnSharingReply) OnSharingReply("GETARTICLELISTOK", arguments);
-}
-
-void TFrameAccount::PrivateDataReceived(std::string_view arguments) {
-  if (OnSharingReply) OnSharingReply("GETPRIVATEDATAOK", arguments);
-}
-
-void TFrameAccount::ArticleReceived(std::string_view arguments) {
-  if (OnSharingReply) OnSharingReply("GETARTICLEOK", arguments);
-}
-
 void TFrameAccount::BtnLevelboardClick() {
-  if (client_->Connected()) Guarded(this, [&] { client_->Channel().SendLine("LEVELBOARD:"); });
+  if (Client().Connected()) Guarded(this, [&] { Client().Channel().SendLine(online_.Boards().Levelboard.RequestLine()); });
 }
 
 void TFrameAccount::BtnConnectClick(bool down) {
   if (!down) {
-    client_->Logout();
+    Client().Logout();
     return;
   }
   bool in = false;
-  Guarded(this, [&] { in = client_->Login(); });
+  Guarded(this, [&] { in = Client().Login(); });
   if (!in) {
     QSignalBlocker quiet(BtnConnect);
     BtnConnect->setChecked(false);
@@ -192,15 +179,15 @@ void TFrameAccount::BtnConnectClick(bool down) {
 }
 
 void TFrameAccount::BtnSignUpClick() {
-  Guarded(this, [&] { client_->SignUp(); });
+  Guarded(this, [&] { Client().SignUp(); });
 }
 
 void TFrameAccount::BtnChangeInfoClick() {
-  Guarded(this, [&] { client_->ChangeInfo(); });
+  Guarded(this, [&] { Client().ChangeInfo(); });
 }
 
 void TFrameAccount::BtnGetOnlineListClick() {
-  Guarded(this, [&] { client_->GetOnlineList(); });
+  Guarded(this, [&] { Client().GetOnlineList(); });
 }
 
 void TFrameAccount::BtnChatFontClick() {
@@ -212,7 +199,7 @@ void TFrameAccount::BtnChatFontClick() {
 void TFrameAccount::BtnClearMsgClick() { MemoMessage->clear(); }
 
 void TFrameAccount::EditMessageEnter() {
-  if (Guarded(this, [&] { client_->SendChat(EditMessage->text()); })) EditMessage->clear();
+  if (Guarded(this, [&] { Client().SendChat(EditMessage->text()); })) EditMessage->clear();
 }
 
 bool TFrameAccount::eventFilter(QObject* watched, QEvent* event) {

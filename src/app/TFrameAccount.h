@@ -1,9 +1,10 @@
 // The account column at the right of the main window ("PanelConnectServer"): level
 // and experience, the ranking button, login, account and online-list buttons, the
-// message pane and the chat input. It is the sink of the server's lines (through its
-// QtServerClient) and turns its buttons into the client's actions. The class declares
-// no signals of its own (the widget dump shows it as the frame it is); the window and
-// the rooms fill its hooks.
+// message pane and the chat input. It shows what the online session's lines leave for
+// display (messages, caption, level, online list; the rooms' messages too) and turns
+// its buttons into the connection's actions. The connection, the dispatcher and the
+// routing of lines belong to the session; the panel only takes a reference to it. The
+// class declares no signals of its own (the widget dump shows it as the frame it is).
 #pragma once
 
 #include <QFrame>
@@ -20,34 +21,21 @@ class QTextEdit;
 
 namespace zavuv {
 
+class QtOnlineSession;
 class QtServerClient;
 
 class TFrameAccount : public QFrame, public net::DispatchSink {
  public:
-  explicit TFrameAccount(QWidget* parent = nullptr);
+  explicit TFrameAccount(QtOnlineSession& online, QWidget* parent = nullptr);
   ~TFrameAccount() override;
 
-  QtServerClient& Client() { return *client_; }
-
-  // Hooks the window and the rooms fill; until then their lines are ignored.
   // The nickname the server sent (the window keeps it and shows the caption).
   std::function<void(const QString& nickName, const QString& caption)> OnNickName;
-  std::function<void(std::string_view room, std::string_view arguments)> OnRoomMessage;
-  std::function<void(net::BoardKind board, bool utf8, std::string_view arguments)> OnBoard;
-  // The sharing page's replies: the list replies, the article list, a downloaded shoe
-  // and an article, each with the command it came under.
-  std::function<void(std::string_view command, std::string_view arguments)> OnSharingReply;
 
   // DispatchSink: what the server's lines show here.
   void AppendMessage(std::string_view text, net::MessageColour colour) override;
   void NickNameChanged(std::string_view nickName, std::string_view caption) override;
   void ShowLevel(const net::LevelDisplay& level) override;
-  void RoomMessage(std::string_view room, std::string_view arguments) override;
-  void BoardReceived(net::BoardKind board, bool utf8, std::string_view arguments) override;
-  void PrivateListReceived(std::string_view command, std::string_view arguments) override;
-  void ArticleListReceived(std::string_view arguments) override;
-  void PrivateDataReceived(std::string_view arguments) override;
-  void ArticleReceived(std::string_view arguments) override;
   // A line at the end of the message pane in any colour (the rooms' messages).
   void AppendColoured(const QString& text, const QColor& colour);
 
@@ -84,7 +72,9 @@ class TFrameAccount : public QFrame, public net::DispatchSink {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  std::unique_ptr<QtServerClient> client_;
+  QtServerClient& Client();
+
+  QtOnlineSession& online_;
 };
 
 }  // namespace zavuv

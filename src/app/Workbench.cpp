@@ -209,6 +209,7 @@ void Workbench::RefreshCurrentShoe() {
     error = std::current_exception();
   }
   if (error && OnError) OnError(error);
+  stats_.CoverCurrentShoe(shoes_.CurrentName());
   stats_.ClearShoeStats();
   stats_.AddShoeStats(result);
   stats_.ShowShoeStats();

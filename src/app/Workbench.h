@@ -6,8 +6,8 @@
 // betting of the game rooms. The main window, zavuv-cli, the rooms and the tests
 // drive this one object; views hold references into it.
 //
-// A room reaches it through the main window (TFormDaruvedaZizeveva::Bench()) or is
-// handed a Workbench& when it is made. Every call runs on the user-interface thread.
+// The rooms are handed a Workbench& when they are made (in the window, by the online
+// session). Every call runs on the user-interface thread.
 #pragma once
 
 #include <cstdint>

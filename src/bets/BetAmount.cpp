@@ -9,20 +9,14 @@
 
 namespace zavuv {
 
-const std::vector<std::string>& BetAmount::BuiltInItems() const {
-  static const std::vector<std::string> items = {"一般級數變動的注碼法", "平注", "消數纜", "反消數纜",
-                                                 "孖寶纜"};
+const std::vector<BuiltInChoice<CommonBet>>& BetAmount::BuiltIns() const {
+  static const std::vector<BuiltInChoice<CommonBet>> items = {
+      {"一般級數變動的注碼法", "level", &MakeChoice<BetAmountLevel, CommonBet>},
+      {"平注", "flat", &MakeChoice<BetAmountFlat, CommonBet>},
+      {"消數纜", "cancel", &MakeChoice<BetAmountCancel, CommonBet>},
+      {"反消數纜", "anti-cancel", &MakeChoice<BetAmountAntiCancel, CommonBet>},
+      {"孖寶纜", "double", &MakeChoice<BetAmountDouble, CommonBet>}};
   return items;
-}
-
-std::unique_ptr<CommonBet> BetAmount::MakeBuiltIn(int index) {
-  switch (index) {
-    case kLevel: return std::make_unique<BetAmountLevel>();
-    case kFlat: return std::make_unique<BetAmountFlat>();
-    case kCancel: return std::make_unique<BetAmountCancel>();
-    case kAntiCancel: return std::make_unique<BetAmountAntiCancel>();
-    default: return std::make_unique<BetAmountDouble>();
-  }
 }
 
 std::int32_t BetAmount::GetBetAmount(BaseStrategy& strategy) {

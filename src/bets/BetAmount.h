@@ -13,12 +13,10 @@ class BetAmount : public BetSelector {
 
   std::int32_t GetBetAmount(BaseStrategy& strategy) override;
 
+  const std::vector<BuiltInChoice<CommonBet>>& BuiltIns() const override;
+
   static const PublishedClass& StaticClass();
   const PublishedClass& ClassInfo() const override { return StaticClass(); }
-
- protected:
-  const std::vector<std::string>& BuiltInItems() const override;
-  std::unique_ptr<CommonBet> MakeBuiltIn(int index) override;
 
  private:
   PublishedCall getBetAmount_{"GetBetAmount"};

@@ -73,6 +73,18 @@ std::int32_t BetAmountCancel::GetBetAmount(BaseStrategy& strategy) {
   return LastStake;
 }
 
+const SettingsDescription& BetAmountCancel::Describe() const {
+  static const SettingsDescription d =
+      SettingFields<BetAmountCancel>()
+          .Rows("rows", SettingType::AmountRows, &BetAmountCancel::Table, "預設消數注碼")
+          .Choice("pair", &BetAmountCancel::BetAmountNoType, {"first-last", "first-second"}, "選擇注碼方式",
+                  "不明的 pair ", " (first-last 或 first-second)")
+          .Integer("break", &BetAmountCancel::Largest, "斷纜注碼")
+          .Integer("limit", &BetAmountCancel::UpperLimit, "限紅注碼")
+          .Done();
+  return d;
+}
+
 const PublishedClass& BetAmountCancel::StaticClass() {
   static PublishedClass info("BetAmountCancel", &CommonBet::StaticClass());
   static const bool published =

@@ -54,6 +54,9 @@ class BetAmountCancel : public CommonBet {
   // Applies the outcome of the last bet to the line.
   void UpdateLine(BaseStrategy& strategy);
 
+  // Its settings, as strategy files and its panel read them.
+  const SettingsDescription& Describe() const override;
+
   static const PublishedClass& StaticClass();
   const PublishedClass& ClassInfo() const override { return StaticClass(); }
 

@@ -5,6 +5,12 @@
 
 namespace zavuv {
 
+const SettingsDescription& BetAmountFlat::Describe() const {
+  static const SettingsDescription d =
+      SettingFields<BetAmountFlat>().Integer("stake", &BetAmountFlat::FlatBet, "平注注碼").Done();
+  return d;
+}
+
 const PublishedClass& BetAmountFlat::StaticClass() {
   static PublishedClass info("BetAmountFlat", &CommonBet::StaticClass());
   static const bool published =

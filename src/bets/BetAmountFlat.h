@@ -11,6 +11,9 @@ class BetAmountFlat : public CommonBet {
 
   std::int32_t GetBetAmount(BaseStrategy&) override { return FlatBet < 0 ? 0 : FlatBet; }
 
+  // Its settings, as strategy files and its panel read them.
+  const SettingsDescription& Describe() const override;
+
   static const PublishedClass& StaticClass();
   const PublishedClass& ClassInfo() const override { return StaticClass(); }
 };

@@ -97,6 +97,16 @@ void BetAmountLevel::SaveAmt(const std::string& path) {
   baseline_ = Contents();
 }
 
+const SettingsDescription& BetAmountLevel::Describe() const {
+  static const SettingsDescription d = SettingFields<BetAmountLevel>()
+                                           .Rows("rows", SettingType::AmountRows, &BetAmountLevel::Table, "投注金額")
+                                           .Integer("win_move", &BetAmountLevel::WinLevelMove, "羸時注碼級數變動")
+                                           .Integer("lose_move", &BetAmountLevel::LoseLevelMove, "輸時注碼級數變動")
+                                           .Text("info", &BetAmountLevel::Info, "注碼法說明")
+                                           .Done();
+  return d;
+}
+
 const PublishedClass& BetAmountLevel::StaticClass() {
   static PublishedClass info("BetAmountLevel", &CommonBet::StaticClass());
   static const bool published =

@@ -46,6 +46,11 @@ class BetAmountLevel : public CommonBet {
   bool Modified() const override;
   void MarkUnchanged() override { baseline_ = Contents(); }
 
+  bool ReadsTableFile() const override { return true; }
+  void ReadTableFile(const std::string& path) override { ReadAmt(path); }
+  // Its settings, as strategy files and its panel read them.
+  const SettingsDescription& Describe() const override;
+
   static const PublishedClass& StaticClass();
   const PublishedClass& ClassInfo() const override { return StaticClass(); }
 

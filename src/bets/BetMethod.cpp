@@ -6,14 +6,11 @@
 
 namespace zavuv {
 
-const std::vector<std::string>& BetMethod::BuiltInItems() const {
-  static const std::vector<std::string> items = {"依形態下注", "循環形式下注"};
+const std::vector<BuiltInChoice<CommonBet>>& BetMethod::BuiltIns() const {
+  static const std::vector<BuiltInChoice<CommonBet>> items = {
+      {"依形態下注", "pattern", &MakeChoice<BetMethodPattern, CommonBet>},
+      {"循環形式下注", "loop", &MakeChoice<BetMethodLoop, CommonBet>}};
   return items;
-}
-
-std::unique_ptr<CommonBet> BetMethod::MakeBuiltIn(int index) {
-  if (index == kPattern) return std::make_unique<BetMethodPattern>();
-  return std::make_unique<BetMethodLoop>();
 }
 
 char BetMethod::GetBet(BaseStrategy& strategy) {

@@ -12,12 +12,10 @@ class BetMethod : public BetSelector {
 
   char GetBet(BaseStrategy& strategy) override;
 
+  const std::vector<BuiltInChoice<CommonBet>>& BuiltIns() const override;
+
   static const PublishedClass& StaticClass();
   const PublishedClass& ClassInfo() const override { return StaticClass(); }
-
- protected:
-  const std::vector<std::string>& BuiltInItems() const override;
-  std::unique_ptr<CommonBet> MakeBuiltIn(int index) override;
 
  private:
   PublishedCall getBet_{"GetBet"};

@@ -53,6 +53,15 @@ void BetMethodLoop::AddGameResult(char result) {
   Slot = Slot >= static_cast<std::int32_t>(Positions.size()) ? 1 : Slot + 1;
 }
 
+const SettingsDescription& BetMethodLoop::Describe() const {
+  static const SettingsDescription d =
+      SettingFields<BetMethodLoop>()
+          .Text("text", &BetMethodLoop::LoopText, "循環形式", SettingType::Letters)
+          .Flag("unchanged_next_to_tie", &BetMethodLoop::UnchangeNextToTie, "遇和時下局投注不變")
+          .Done();
+  return d;
+}
+
 const PublishedClass& BetMethodLoop::StaticClass() {
   static PublishedClass info("BetMethodLoop", &CommonBet::StaticClass());
   static const bool published =

@@ -40,6 +40,9 @@ class BetMethodLoop : public CommonBet {
   char GetBet(BaseStrategy& strategy) override;
   void AddGameResult(char result) override;
 
+  // Its settings, as strategy files and its panel read them.
+  const SettingsDescription& Describe() const override;
+
   static const PublishedClass& StaticClass();
   const PublishedClass& ClassInfo() const override { return StaticClass(); }
 

@@ -223,6 +223,14 @@ bool BetMethodPattern::Modified() const {
   return table_.State() != DataSetState::Browse || Contents() != baseline_;
 }
 
+const SettingsDescription& BetMethodPattern::Describe() const {
+  static const SettingsDescription d = SettingFields<BetMethodPattern>()
+                                           .Rows("rows", SettingType::PatternRows, &BetMethodPattern::Table, "形態")
+                                           .Text("info", &BetMethodPattern::Info, "投注法說明")
+                                           .Done();
+  return d;
+}
+
 const PublishedClass& BetMethodPattern::StaticClass() {
   static PublishedClass info("BetMethodPattern", &CommonBet::StaticClass());
   static const bool published =

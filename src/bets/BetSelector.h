@@ -39,13 +39,14 @@ class BetSelector : public CommonBet, public ComponentChoice<CommonBet, BetSelec
   // Forwarded directly, as the sixth operation of the contract.
   void AddGameResult(char result) override;
 
+  // The built-in items, in list order.
+  virtual const std::vector<BuiltInChoice<CommonBet>>& BuiltIns() const = 0;
+
   static const PublishedClass& StaticClass();
   const PublishedClass& ClassInfo() const override { return StaticClass(); }
 
  protected:
   friend class ComponentChoice<CommonBet, BetSelector>;
-  virtual const std::vector<std::string>& BuiltInItems() const = 0;
-  virtual std::unique_ptr<CommonBet> MakeBuiltIn(int index) = 0;
   // A new component works for the selector's strategy and window.
   void ComponentSwitched();
   // Calls the component's operation of that name, if it has one.

@@ -1,11 +1,13 @@
 // The contract of every bet component (bet methods, bet amount methods, their two
 // selectors and the plug-in components): six operations in a fixed order, each also
-// published under its name so that a selector or a plug-in can call it by name.
+// published under its name so that a selector or a plug-in can call it by name, and
+// the settings every component describes (ComponentSettings).
 #pragma once
 
 #include <cstdint>
 #include <type_traits>
 
+#include "contracts/ComponentSettings.h"
 #include "contracts/Published.h"
 
 namespace zavuv {
@@ -13,7 +15,7 @@ namespace zavuv {
 class BaseStrategy;
 struct StrategyHost;
 
-class CommonBet : public Published {
+class CommonBet : public Published, public ComponentSettings {
  public:
   ~CommonBet() override;
 

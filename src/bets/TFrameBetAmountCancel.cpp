@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/QtPanelKit.h"
+#include "widgets/QtSettingSpin.h"
 #include "table/QtNavigator.h"
 #include "table/QtTableModel.h"
 
@@ -40,9 +41,9 @@ TFrameBetAmountCancel::TFrameBetAmountCancel(BetAmountCancel& amount, QWidget* p
   auto* radios = new QVBoxLayout(RadioGroupBetAmountNoType);
   radios->addWidget(RadioFirstAndLast);
   radios->addWidget(RadioFirstAndSecond);
-  SpinEditLargest = Spin(this, "SpinEditLargest", amount_.Largest);
+  SpinEditLargest = Spin(this, "SpinEditLargest", amount_.Largest, amount_.Describe().At("break"));
   SpinEditLargest->setToolTip(QStringLiteral("當下注等於或大於此注碼, 而又輸了的話便當作斷纜\n輸入0或負數即表示不使用此設定"));
-  SpinEditUpperLimit = Spin(this, "SpinEditUpperLimit", amount_.UpperLimit);
+  SpinEditUpperLimit = Spin(this, "SpinEditUpperLimit", amount_.UpperLimit, amount_.Describe().At("limit"));
   SpinEditUpperLimit->setToolTip(QStringLiteral("當下注大於此注碼, 即是爆了紅不能下注, 亦當作斷纜\n輸入0或負數即表示不使用此設定"));
   auto* largestLabel = Label(this, "LabelLargest", "斷纜注碼");
   largestLabel->setBuddy(SpinEditLargest);

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/QtPanelKit.h"
+#include "widgets/QtSettingSpin.h"
 
 namespace zavuv {
 
@@ -13,7 +14,7 @@ TFrameBetAmountFlat::TFrameBetAmountFlat(BetAmountFlat& amount, QWidget* parent)
     : TFrameCommonBet(parent), amount_(amount) {
   setObjectName(QStringLiteral("TFrameBetAmountFlat"));
   auto* label = Label(this, "LabelFlatBet", "平注注碼");
-  SpinEditFlatBet = Spin(this, "SpinEditFlatBet", amount_.FlatBet);
+  SpinEditFlatBet = Spin(this, "SpinEditFlatBet", amount_.FlatBet, amount_.Describe().At("stake"));
   label->setBuddy(SpinEditFlatBet);
   connect(SpinEditFlatBet, &QSpinBox::valueChanged, this, [this](int v) { amount_.FlatBet = v; });
   auto* row = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include <QSpinBox>
 
 #include "widgets/QtPanelKit.h"
+#include "widgets/QtSettingSpin.h"
 
 namespace zavuv {
 
@@ -23,8 +24,9 @@ TFrameBetAmountLevel::TFrameBetAmountLevel(BetAmountLevel& amount, QWidget* pare
       QStringLiteral("刪除這一級注碼?"), "百家樂注碼法(*.AMT)|*.AMT", "AMT"};
   // The level steps sit between the file buttons and the server button.
   auto makeSteps = [this]() -> QLayout* {
-    SpinEditWinlevelMove = Spin(this, "SpinEditWinlevelMove", amount_.WinLevelMove);
-    SpinEditLoseLevelMove = Spin(this, "SpinEditLoseLevelMove", amount_.LoseLevelMove);
+    const SettingsDescription& d = amount_.Describe();
+    SpinEditWinlevelMove = Spin(this, "SpinEditWinlevelMove", amount_.WinLevelMove, d.At("win_move"));
+    SpinEditLoseLevelMove = Spin(this, "SpinEditLoseLevelMove", amount_.LoseLevelMove, d.At("lose_move"));
     auto* winLabel = Label(this, "LabelWinlevelMove", "羸時注碼級數變動");
     winLabel->setBuddy(SpinEditWinlevelMove);
     auto* loseLabel = Label(this, "LabelLoseLevelMove", "輸時注碼級數變動");

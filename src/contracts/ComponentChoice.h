@@ -6,8 +6,8 @@
 // first) and after every switch (so that they show the new one).
 //
 // Self derives from this class and from Component, and gives
-//   BuiltInItems()            the captions of the built-in items (UTF-8), and
-//   MakeBuiltIn(int index)    the component of a built-in item;
+//   BuiltIns()   the built-in items in list order (BuiltInChoice: caption, the word
+//                strategy files use, the component it makes);
 // it may also give ComponentSwitched(), called after the component changed (made,
 // freed or none), before the views are told.
 #pragma once
@@ -30,6 +30,20 @@ struct ChoicePlugIn {
   std::function<std::unique_ptr<Component>(Owner& owner)> MakeIt;
 };
 
+// One built-in item of a choice list: its caption (UTF-8), the word strategy files
+// name it by, and the component it makes. A new built-in component is one entry.
+template <class Component>
+struct BuiltInChoice {
+  const char* Caption;
+  const char* Kind;
+  std::unique_ptr<Component> (*Make)();
+};
+
+template <class T, class Component>
+std::unique_ptr<Component> MakeChoice() {
+  return std::make_unique<T>();
+}
+
 template <class Component, class Self>
 class ComponentChoice {
  public:
@@ -37,11 +51,12 @@ class ComponentChoice {
 
   // The captions of the choice list (UTF-8): the built-in items, then one per plug-in.
   std::vector<std::string> Items() const {
-    std::vector<std::string> items = self().BuiltInItems();
+    std::vector<std::string> items;
+    for (const auto& b : self().BuiltIns()) items.emplace_back(b.Caption);
     for (const PlugIn& p : plugIns_) items.push_back(p.Description);
     return items;
   }
-  int BuiltInCount() const { return static_cast<int>(self().BuiltInItems().size()); }
+  int BuiltInCount() const { return static_cast<int>(self().BuiltIns().size()); }
   bool IsPlugInItem(int index) const { return index >= BuiltInCount(); }
   // The chosen item, -1 before the first choice.
   int ItemIndex() const { return itemIndex_; }
@@ -61,7 +76,7 @@ class ComponentChoice {
     ReleaseComponent();
     itemIndex_ = index;
     if (index < builtIns) {
-      current_ = self().MakeBuiltIn(index);
+      current_ = self().BuiltIns()[static_cast<std::size_t>(index)].Make();
     } else if (const PlugIn& p = plugIns_[static_cast<std::size_t>(index - builtIns)]; p.MakeIt) {
       current_ = p.MakeIt(self());
     }

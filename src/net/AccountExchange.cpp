@@ -3,6 +3,7 @@
 #include "net/Dispatcher.h"
 #include "net/LineChannel.h"
 #include "net/Protocol.h"
+#include "net/ProtocolWords.h"
 #include "table/Big5.h"
 #include "table/Table.h"
 
@@ -49,20 +50,20 @@ std::size_t CharacterCount(std::string_view utf8) {
 }
 
 std::string LoginLine(std::string_view userId, std::string_view password) {
-  return MakeLine("LOGIN", PadCharacters(userId, 10) + std::string(password));
+  return MakeLine(words::kLogin, PadCharacters(userId, 10) + std::string(password));
 }
 
 std::string NickNameLine(std::string_view nickName) {
   std::string big5 = CutBig5(Utf8ToBig5(nickName), 20);
   big5.resize(20, ' ');
-  return "SETNICKNAME:" + big5 + SanitizeUtf8(nickName);
+  return std::string(words::kSetNickname) + ':' + big5 + SanitizeUtf8(nickName);
 }
 
-std::string SignUpLine(std::string_view email) { return MakeLine("SIGNUP", email); }
+std::string SignUpLine(std::string_view email) { return MakeLine(words::kSignUp, email); }
 
 std::string ChangeInfoLine(std::string_view password, std::string_view newPassword,
                            std::string_view confirmPassword, std::string_view email) {
-  return MakeLine("CHANGEINFO", PadCharacters(password, 10) + PadCharacters(newPassword, 10) +
+  return MakeLine(words::kChangeInfo, PadCharacters(password, 10) + PadCharacters(newPassword, 10) +
                                     PadCharacters(confirmPassword, 10) + std::string(email));
 }
 
@@ -82,23 +83,23 @@ LoginResult AccountExchange::Login(std::string_view userId, std::string_view pas
     return result;
   };
 
-  std::optional<std::string> version = ask(std::string(kVersionLine), kReplyLimitMs);
+  std::optional<std::string> version = ask(VersionLine(), kReplyLimitMs);
   CommandLine v = SplitLine(version.value_or(""));
   // A reply without a colon names its command as a whole and carries no text
   // ("VERSIONOK", "VERSIONTOOOLD").
   if (version && version->find(':') == std::string::npos) v = {UpperAscii(TrimBlanks(*version)), {}};
-  if (!version || (v.command != "VERSIONOK" && v.command != "VERSIONTOOOLD"))
+  if (!version || (v.command != words::kVersionOk && v.command != words::kVersionTooOld))
     return fail(LoginResult::VersionUnknown, kVersionTooOld);
   // A refusal without a text of its own gets the program's.
-  if (v.command == "VERSIONTOOOLD")
+  if (v.command == words::kVersionTooOld)
     return fail(LoginResult::VersionRefused,
                 TrimBlanks(v.arguments).empty() ? std::string(kVersionTooOld) : Big5ToUtf8(v.arguments));
 
   std::optional<std::string> reply = ask(LoginLine(userId, password), kReplyLimitMs);
   if (!reply) return fail(LoginResult::Refused, kLoginFailed);
-  if (IsReply(*reply, "NONICKNAME")) {
+  if (IsReply(*reply, words::kNoNickname)) {
     if (!SetNickName()) return fail(LoginResult::NoNickName, kNoNickName);
-  } else if (!IsReply(*reply, "LOGINOK")) {
+  } else if (!IsReply(*reply, words::kLoginOk)) {
     dispatcher_.Sink().AppendMessage(SanitizeUtf8(*reply), MessageColour::Unchanged);
     return fail(LoginResult::Refused, kLoginFailed);
   }
@@ -124,8 +125,8 @@ bool AccountExchange::SetNickName() {
     } catch (const NetError&) {
     }
     if (!reply) return false;
-    if (IsReply(*reply, "SETNICKNAMEOK")) return true;
-    if (IsReply(*reply, "NICKNAMEALREADYEXIST")) {
+    if (IsReply(*reply, words::kSetNicknameOk)) return true;
+    if (IsReply(*reply, words::kNicknameAlreadyExist)) {
       prompts_.ShowMessage(kNickNameTaken);
       return false;
     }
@@ -141,8 +142,8 @@ void AccountExchange::SignUp(std::string_view email) {
   } catch (const NetError&) {
   }
   if (reply) {
-    std::string text = IsReply(*reply, "SIGNUPOK")     ? std::string(kSignUpOk)
-                       : IsReply(*reply, "OLDACCOUNT") ? std::string(kOldAccount)
+    std::string text = IsReply(*reply, words::kSignUpOk) ? std::string(kSignUpOk)
+                       : IsReply(*reply, words::kOldAccount) ? std::string(kOldAccount)
                                                        : Big5ToUtf8(*reply);
     dispatcher_.Sink().AppendMessage(text, MessageColour::Unchanged);
     prompts_.ShowMessage(text);

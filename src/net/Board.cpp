@@ -2,6 +2,7 @@
 
 #include "net/CommaText.h"
 #include "net/Protocol.h"
+#include "net/ProtocolWords.h"
 #include "table/Big5.h"
 
 namespace zavuv::net {
@@ -64,13 +65,14 @@ const char* Board::Caption() const {
 int Board::Width() const { return kind_ == BoardKind::Levelboard ? 365 : 698; }
 int Board::Height() const { return 254; }
 
-const char* Board::RequestLine() const {
+std::string Board::RequestLine() const {
+  std::string_view word;
   switch (kind_) {
-    case BoardKind::Billboard: return "BILLBOARD:";
-    case BoardKind::Victor: return "VICTOR:";
-    case BoardKind::Levelboard: return "LEVELBOARD:";
+    case BoardKind::Billboard: word = words::kBillboard.plain; break;
+    case BoardKind::Victor: word = words::kVictor.plain; break;
+    case BoardKind::Levelboard: word = words::kLevelBoard.plain; break;
   }
-  return "";
+  return std::string(word) + ':';
 }
 
 void Board::MakeColumns() {
@@ -110,12 +112,11 @@ void Board::LoadBoard(std::string_view arguments, bool utf8) {
 
 bool Boards::HandleReply(std::string_view command, std::string_view arguments) {
   bool utf8 = IsUtf8Command(command);
-  std::string_view name = utf8 ? command.substr(4) : command;
-  if (name == "BILLBOARD")
+  if (words::kBillboard.Is(command))
     HandleReply(BoardKind::Billboard, utf8, arguments);
-  else if (name == "VICTOR")
+  else if (words::kVictor.Is(command))
     HandleReply(BoardKind::Victor, utf8, arguments);
-  else if (name == "LEVELBOARD")
+  else if (words::kLevelBoard.Is(command))
     HandleReply(BoardKind::Levelboard, utf8, arguments);
   else
     return false;

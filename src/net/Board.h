@@ -25,7 +25,7 @@ class Board {
   const char* Caption() const;
   int Width() const;
   int Height() const;
-  const char* RequestLine() const;
+  std::string RequestLine() const;
 
   struct Column {
     std::string title;

@@ -8,6 +8,7 @@
 #include "net/CommaText.h"
 #include "net/LineChannel.h"
 #include "net/Protocol.h"
+#include "net/ProtocolWords.h"
 #include "table/Big5.h"
 
 namespace zavuv::net {
@@ -56,34 +57,34 @@ void Dispatcher::SetNickName(std::string nickName) {
 bool Dispatcher::DispatchLine(std::string_view command, std::string_view arguments) {
   if (command.empty()) return false;
   const std::string_view c = command;
-  if (c == "NICKNAME" || c == "UTF8NICKNAME") {
+  if (words::kNickname.Is(c)) {
     SetNickName(ArgumentsToUtf8(c, arguments));
-  } else if (c == "GETONLINELISTOK" || c == "UTF8GETONLINELISTOK") {
+  } else if (words::kGetOnlineListOk.Is(c)) {
     sink_.ShowOnlineList(DecodeCommaText(ArgumentsToUtf8(c, arguments)));
-  } else if (c == "GETPRIVATEDATALISTOK" || c == "GETPRIVATEBETLISTOK" || c == "GETPRIVATEBETAMOUNTLISTOK") {
+  } else if (c == words::kGetPrivateDataListOk || c == words::kGetPrivateBetListOk ||
+             c == words::kGetPrivateBetAmountListOk) {
     sink_.PrivateListReceived(c, arguments);
-  } else if (c == "GETARTICLELISTOK") {
+  } else if (c == words::kGetArticleListOk) {
     sink_.ArticleListReceived(arguments);
-  } else if (c == "GETPRIVATEDATAOK") {
+  } else if (c == words::kGetPrivateDataOk) {
     sink_.PrivateDataReceived(arguments);
-  } else if (c == "GETPRIVATEBETOK" || c == "GETPRIVATEBETAMOUNTOK") {
+  } else if (c == words::kGetPrivateBetOk || c == words::kGetPrivateBetAmountOk) {
     // answered, nothing to do
-  } else if (c == "GETARTICLEOK") {
+  } else if (c == words::kGetArticleOk) {
     sink_.ArticleReceived(arguments);
-  } else if (c == "PRACTICE" || c == "BATTLE" || c == "BATTLE2" || c == "BATTLE3" || c == "BATTLE4" ||
-             c == "BATTLE5") {
+  } else if (std::find(words::kRoomNames.begin(), words::kRoomNames.end(), c) != words::kRoomNames.end()) {
     sink_.RoomMessage(c, arguments);
-  } else if (c == "BILLBOARD" || c == "UTF8BILLBOARD") {
+  } else if (words::kBillboard.Is(c)) {
     sink_.BoardReceived(BoardKind::Billboard, IsUtf8Command(c), arguments);
-  } else if (c == "VICTOR" || c == "UTF8VICTOR") {
+  } else if (words::kVictor.Is(c)) {
     sink_.BoardReceived(BoardKind::Victor, IsUtf8Command(c), arguments);
-  } else if (c == "LEVELBOARD" || c == "UTF8LEVELBOARD") {
+  } else if (words::kLevelBoard.Is(c)) {
     sink_.BoardReceived(BoardKind::Levelboard, IsUtf8Command(c), arguments);
-  } else if (c == "LEVEL") {
+  } else if (c == words::kLevel) {
     sink_.ShowLevel(ComputeLevel(arguments));
-  } else if (c == "SYSTEMMSG" || c == "UTF8SYSTEMMSG") {
+  } else if (words::kSystemMsg.Is(c)) {
     sink_.AppendMessage(ArgumentsToUtf8(c, arguments), MessageColour::System);
-  } else if (c == "PUBLICMSG" || c == "UTF8PUBLICMSG") {
+  } else if (words::kPublicMsg.Is(c)) {
     sink_.AppendMessage(ArgumentsToUtf8(c, arguments), MessageColour::WindowText);
   } else {
     return false;
@@ -104,11 +105,11 @@ bool Dispatcher::HandleLine(std::string_view line) {
 
 void SendChat(LineChannel& channel, std::string_view text) {
   if (!channel.Connected()) throw NetError(std::string(kNotConnected));
-  channel.SendLine(MakeLine("PUBLICMSG", text));
-  channel.SendLine(MakeLine("UTF8PUBLICMSG", text));
+  channel.SendLine(MakeLine(words::kPublicMsg.plain, text));
+  channel.SendLine(MakeLine(words::kPublicMsg.utf8, text));
 }
 
-void RequestOnlineList(LineChannel& channel) { SendCommand(channel, "GETONLINELIST", ""); }
+void RequestOnlineList(LineChannel& channel) { SendCommand(channel, words::kGetOnlineList.plain, ""); }
 
 void SendCommand(LineChannel& channel, std::string_view name, std::string_view data) {
   if (!channel.Connected()) throw NetError(std::string(kNotConnected));

@@ -1,7 +1,8 @@
 // Where each line the server sends while the user is logged in goes. The dispatcher
-// decodes the text and calls the account panel's sinks (message pane, caption,
-// online list, level) and the hooks of the rooms, the ranking boards and the sharing
-// page; a view implements the sink, the tests record it.
+// decodes the text and calls its sink: the message pane, caption, online list and
+// level, and the hooks of the rooms, the ranking boards and the sharing page. The
+// online session is the program's sink (it routes each to its owner); the tests
+// record it.
 #pragma once
 
 #include <string>

@@ -35,6 +35,8 @@ std::string ArgumentsToUtf8(std::string_view command, std::string_view arguments
   return IsUtf8Command(command) ? SanitizeUtf8(arguments) : Big5ToUtf8(arguments);
 }
 
+std::string VersionLine() { return std::string(words::kVersionCommand) + ':' + std::string(words::kVersion); }
+
 std::string MakeLine(std::string_view command, std::string_view utf8Arguments) {
   std::string line(command);
   line += ':';

@@ -20,9 +20,8 @@ namespace zavuv::net {
 
 inline constexpr std::size_t kMaxLineBytes = 16384;
 inline constexpr std::uint16_t kDefaultPort = 24;
-// The version line the client opens every exchange with.
-inline constexpr std::string_view kVersionLine = "VERSION:1.11";
-static_assert(kVersionLine.substr(8) == words::kVersion);
+// The version line the client opens every exchange with ("VERSION:" and the version).
+std::string VersionLine();
 
 struct CommandLine {
   std::string command;     // trimmed of blanks and control characters, a-z upper-cased

@@ -3,11 +3,26 @@
 #include <stdexcept>
 
 #include "net/CommaText.h"
+#include "net/ProtocolWords.h"
 #include "table/Big5.h"
 
 namespace zavuv::net {
 
 namespace {
+
+// Each kind of shared item: its list's reply, the description column's title and
+// the request that downloads one.
+struct ItemKind {
+  std::string_view kind;
+  std::string_view listReply;
+  const char* infoTitle;
+  std::string_view download;
+};
+constexpr ItemKind kItemKinds[] = {
+    {words::kKindData, words::kGetPrivateDataListOk, "資料說明", words::kGetPrivateData},
+    {words::kKindBet, words::kGetPrivateBetListOk, "投注法說明", words::kGetPrivateBet},
+    {words::kKindBetAmount, words::kGetPrivateBetAmountListOk, "注碼法說明", words::kGetPrivateBetAmount},
+};
 
 // Detaches a table's views while it is refilled, also when the fill fails.
 class Detached {
@@ -42,23 +57,16 @@ void Sharing::ListTable::SetLabel(std::string_view field, std::string label) {
 }
 
 void Sharing::FillDataList(std::string_view command, std::string_view arguments) {
-  std::string kind;
-  if (command == "GETPRIVATEDATALISTOK") {
-    kind = "DATA";
-    InfoColumnTitle = "資料說明";
-  } else if (command == "GETPRIVATEBETLISTOK") {
-    kind = "BET";
-    InfoColumnTitle = "投注法說明";
-  } else if (command == "GETPRIVATEBETAMOUNTLISTOK") {
-    kind = "BETAMOUNT";
-    InfoColumnTitle = "注碼法說明";
-  } else {
-    return;
-  }
+  const ItemKind* found = nullptr;
+  for (const ItemKind& k : kItemKinds)
+    if (command == k.listReply) found = &k;
+  if (!found) return;
+  const std::string kind(found->kind);
+  InfoColumnTitle = found->infoTitle;
   Detached detached(PrivateData);
   PrivateData.EmptyDataSet();
   PrivateData.SetLabel("Info", InfoColumnTitle);
-  ShoesNameColumnVisible = kind == "DATA";
+  ShoesNameColumnVisible = found->kind == words::kKindData;
   const int type = PrivateData.FieldIndex("DataType");
   for (const std::string& row : DecodeCommaText(arguments)) {
     AppendRecord(PrivateData, DecodeCommaText(row));
@@ -86,24 +94,24 @@ void Sharing::AppendDownloadedShoe(ClientDataSet& shoes, std::string_view argume
 
 void Sharing::ShowArticle(std::string_view arguments) {
   StringList items = DecodeCommaText(arguments);
-  ArticleTitle = Big5ToUtf8(RecordValue(items, "TITLE"));
+  ArticleTitle = Big5ToUtf8(RecordValue(items, words::kArticleTitleKey));
   ArticleLines.clear();
-  for (const std::string& line : DecodeCommaText(RecordValue(items, "ARTICLE")))
+  for (const std::string& line : DecodeCommaText(RecordValue(items, words::kArticleTextKey)))
     ArticleLines.push_back(Big5ToUtf8(line));
   ArticleModified = false;
 }
 
 bool Sharing::HandleReply(std::string_view command, std::string_view arguments, ClientDataSet& shoes) {
-  if (command == "GETPRIVATEDATALISTOK" || command == "GETPRIVATEBETLISTOK" ||
-      command == "GETPRIVATEBETAMOUNTLISTOK")
+  if (command == words::kGetPrivateDataListOk || command == words::kGetPrivateBetListOk ||
+      command == words::kGetPrivateBetAmountListOk)
     FillDataList(command, arguments);
-  else if (command == "GETARTICLELISTOK")
+  else if (command == words::kGetArticleListOk)
     FillArticleList(arguments);
-  else if (command == "GETPRIVATEDATAOK")
+  else if (command == words::kGetPrivateDataOk)
     AppendDownloadedShoe(shoes, arguments);
-  else if (command == "GETARTICLEOK")
+  else if (command == words::kGetArticleOk)
     ShowArticle(arguments);
-  else if (command != "GETPRIVATEBETOK" && command != "GETPRIVATEBETAMOUNTOK")
+  else if (command != words::kGetPrivateBetOk && command != words::kGetPrivateBetAmountOk)
     return false;
   return true;
 }
@@ -112,23 +120,25 @@ void Sharing::GetList(const std::string& command, const SendCommandFunction& sen
 
 void Sharing::BtnUsePrivateDataClick(const SendCommandFunction& send) const {
   if (PrivateData.IsEmpty()) return;
-  send("GETPRIVATE" + AsString(PrivateData.FieldValue("DataType")),
-       std::to_string(AsInteger(PrivateData.FieldValue("DataIDNo"))));
+  const std::string kind = AsString(PrivateData.FieldValue("DataType"));
+  for (const ItemKind& k : kItemKinds)
+    if (kind == k.kind) send(std::string(k.download), std::to_string(AsInteger(PrivateData.FieldValue("DataIDNo"))));
 }
 
 void Sharing::BtnDownloadArticleClick(const SendCommandFunction& send) const {
   if (Article.IsEmpty()) return;
-  send("GETARTICLE", std::to_string(AsInteger(Article.FieldValue("DataIDNo"))));
+  send(std::string(words::kGetArticle), std::to_string(AsInteger(Article.FieldValue("DataIDNo"))));
 }
 
 std::string Sharing::ArticleData(const std::string& title, const std::vector<std::string>& lines) {
-  return EncodeCommaText({"TITLE=" + title, "ARTICLE=" + EncodeCommaText(lines)});
+  return EncodeCommaText({std::string(words::kArticleTitleKey) + '=' + title,
+                          std::string(words::kArticleTextKey) + '=' + EncodeCommaText(lines)});
 }
 
 void Sharing::BtnShareArticleToServerClick(const SendCommandFunction& send) {
   if (ArticleTitle.empty()) throw std::runtime_error(kEmptyTitle);
   if (!ArticleModified) return;
-  send("SHAREARTICLE", ArticleData(ArticleTitle, ArticleLines));
+  send(std::string(words::kShareArticle), ArticleData(ArticleTitle, ArticleLines));
   ArticleModified = false;
 }
 

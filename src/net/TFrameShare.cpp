@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "net/ProtocolWords.h"
 #include "widgets/QtMessages.h"
 #include "table/QtNavigator.h"
 #include "table/QtTableModel.h"
@@ -146,13 +147,13 @@ void TFrameShare::ShowSharing() {
 }
 
 void TFrameShare::BtnGetPrivateDataListClick() {
-  const char* command = nullptr;
+  std::string_view command;
   QObject* s = sender();
-  if (s == BtnGetPrivateDataList) command = "GETPRIVATEDATALIST";
-  else if (s == BtnGetPrivateBetList) command = "GETPRIVATEBETLIST";
-  else if (s == BtnGetPrivateBetAmountList) command = "GETPRIVATEBETAMOUNTLIST";
-  else if (s == BtnGetArticleList) command = "GETARTICLELIST";
-  if (command) Guarded(this, [&] { net::Sharing::GetList(command, send_); });
+  if (s == BtnGetPrivateDataList) command = net::words::kGetPrivateDataList;
+  else if (s == BtnGetPrivateBetList) command = net::words::kGetPrivateBetList;
+  else if (s == BtnGetPrivateBetAmountList) command = net::words::kGetPrivateBetAmountList;
+  else if (s == BtnGetArticleList) command = net::words::kGetArticleList;
+  if (!command.empty()) Guarded(this, [&] { net::Sharing::GetList(std::string(command), send_); });
 }
 
 void TFrameShare::BtnUsePrivateDataClick() { Guarded(this, [&] { sharing_.BtnUsePrivateDataClick(send_); }); }

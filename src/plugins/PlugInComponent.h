@@ -73,7 +73,8 @@ class PlugInBet : public CommonBet, public PlugInPart {
   void AddGameResult(char result) override;
 
   PlugInCore& Core() { return core_; }
-  // PlugInPart: the module's settings and its PlugInSerialOnly.
+  // The module's settings (it describes none: values by name, as text) and its
+  // PlugInSerialOnly.
   bool SetSetting(const std::string& name, const std::string& value) override {
     return core_.SetSetting(name, value);
   }
@@ -104,7 +105,8 @@ class PlugInSetup : public CommonAdditionalSetup, public PlugInPart {
   bool CarriesAcrossShoes() const override { return true; }
 
   PlugInCore& Core() { return core_; }
-  // PlugInPart: the module's settings and its PlugInSerialOnly.
+  // The module's settings (it describes none: values by name, as text) and its
+  // PlugInSerialOnly.
   bool SetSetting(const std::string& name, const std::string& value) override {
     return core_.SetSetting(name, value);
   }

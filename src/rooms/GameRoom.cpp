@@ -5,6 +5,7 @@
 
 #include "net/CommaText.h"
 #include "net/Protocol.h"
+#include "net/ProtocolWords.h"
 #include "shoes/ShoesData.h"
 
 namespace zavuv {
@@ -20,6 +21,13 @@ bool GameRoom::Connected() const { return host_ && host_->IsConnected(); }
 void GameRoom::Send(const std::string& text) {
   if (!Connected()) return;
   host_->SendLine(roomName_ + ":" + text);
+}
+
+void GameRoom::Send(std::string_view word, std::string_view arguments) {
+  std::string text(word);
+  text += ':';
+  text += arguments;
+  Send(text);
 }
 
 void GameRoom::ConnectionChanged(bool online) {
@@ -69,21 +77,21 @@ void ReplaceList(std::vector<std::string>& list, std::string_view command, std::
 }  // namespace
 
 bool GameRoom::HandleCommand(const std::string& command, std::string_view argument, unsigned& changes) {
-  if (command == "MESSAGE" || command == "UTF8MESSAGE") {
+  if (net::words::kMessage.Is(command)) {
     if (host_) host_->AddMessage(RoomText(command, argument), MessageColour());
-  } else if (command == "TIMELEFT") {
+  } else if (command == net::words::kTimeLeft) {
     GameStatusText = kTimeLeftCaption + RoomText(command, argument) + "秒";
     changes |= kStatusChanged;
-  } else if (command == "STOPBET") {
+  } else if (command == net::words::kStopBet) {
     GameStatusText = kStopBetCaption;
     changes |= kStatusChanged;
-  } else if (command == "STATUS" || command == "UTF8STATUS") {
+  } else if (net::words::kStatus.Is(command)) {
     GameStatusText = RoomText(command, argument);
     changes |= kStatusChanged;
-  } else if (command == "CARDS") {
+  } else if (command == net::words::kCards) {
     Animation.Start(argument);
     changes |= kCardsChanged;
-  } else if (command == "GAMERESULT") {
+  } else if (command == net::words::kGameResult) {
     std::string_view r = net::TrimBlanks(argument);
     if (r == "B") {
       GameResultText = "莊勝";
@@ -98,21 +106,21 @@ bool GameRoom::HandleCommand(const std::string& command, std::string_view argume
       GameResultText.clear();
     }
     changes |= kResultChanged;
-  } else if (command == "SHOERESULT") {
+  } else if (command == net::words::kShoeResult) {
     ShoeResult = std::string(net::TrimBlanks(argument));
     // The road takes the games only: whatever else the text holds is no game.
     RoomRoad.SetResult(ShoesData::NormaliseResult(ShoeResult));
     changes |= kShoeChanged;
-  } else if (command == "BANKERLIST" || command == "UTF8BANKERLIST") {
+  } else if (net::words::kBankerList.Is(command)) {
     ReplaceList(BankerList, command, argument);
     changes |= kListsChanged;
-  } else if (command == "PLAYERLIST" || command == "UTF8PLAYERLIST") {
+  } else if (net::words::kPlayerList.Is(command)) {
     ReplaceList(PlayerList, command, argument);
     changes |= kListsChanged;
-  } else if (command == "CARDLEFT" || command == "UTF8CARDLEFT") {
+  } else if (net::words::kCardLeft.Is(command)) {
     ReplaceList(CardLeftList, command, argument);
     changes |= kListsChanged;
-  } else if (command == "PEEK") {
+  } else if (command == net::words::kPeek) {
     int number = argument.empty() ? 0 : CardNumber(argument.front());
     if (number != 0 && host_) host_->ShowCard(number);
   } else {

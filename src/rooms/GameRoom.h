@@ -122,6 +122,8 @@ class GameRoom {
   bool Connected() const;
   // Sends the room name, a colon and the text, while connected.
   void Send(const std::string& text);
+  // The same for a room word and its arguments ("WORD:arguments").
+  void Send(std::string_view word, std::string_view arguments);
   void Notify(unsigned changes);
 
   RoomHost* host_ = nullptr;

@@ -7,6 +7,7 @@
 
 #include "net/CommaText.h"
 #include "net/Protocol.h"
+#include "net/ProtocolWords.h"
 #include "rooms/Utf32.h"
 #include "shoes/ShoesData.h"
 
@@ -74,7 +75,7 @@ std::string GameRoomClientBattle::ValidateBets(std::string_view banker, std::str
 // ---- the panel's actions ----
 
 void GameRoomClientBattle::SendBet(const std::string& banker, const std::string& player, const std::string& tie) {
-  host_->SendLine(RoomName() + ":BET:" + banker + ":" + player + ":" + tie);
+  host_->SendLine(RoomName() + ":" + std::string(net::words::kBet) + ":" + banker + ":" + player + ":" + tie);
   LastBankerBet = banker;
   LastPlayerBet = player;
   LastTieBet = tie;
@@ -106,15 +107,15 @@ void GameRoomClientBattle::BtnCancelBetClick() {
   BtnBetClick();
 }
 
-void GameRoomClientBattle::BtnAnnounceScoreClick() { Send("ANNOUNCESCORE:"); }
-void GameRoomClientBattle::BtnPeek1Click() { Send("PEEK:1"); }
+void GameRoomClientBattle::BtnAnnounceScoreClick() { Send(net::words::kAnnounceScore, ""); }
+void GameRoomClientBattle::BtnPeek1Click() { Send(net::words::kPeek, "1"); }
 
 void GameRoomClientBattle::BtnBillboardClick() {
-  if (Connected()) host_->SendLine("BILLBOARD:");
+  if (Connected()) host_->SendLine(std::string(net::words::kBillboard.plain) + ':');
 }
 
 void GameRoomClientBattle::BtnVictorClick() {
-  if (Connected()) host_->SendLine("VICTOR:");
+  if (Connected()) host_->SendLine(std::string(net::words::kVictor.plain) + ':');
 }
 
 bool GameRoomClientBattle::BtnAutoBetClick(bool down) {
@@ -176,7 +177,7 @@ bool GameRoomClientBattle::CanStartAutoBet() {
 }
 
 void GameRoomClientBattle::StartRoomAutoBet() {
-  AutoBetActive = GameStatus == "SHOENOTSTARTED";
+  AutoBetActive = GameStatus == net::words::kShoeNotStarted;
   BetButtonEnabled = false;
   AutoBetButtonDown = true;
   try {
@@ -195,7 +196,7 @@ void GameRoomClientBattle::StartRoomAutoBet() {
     for (char c : ShoeResult)
       if (IsGame(c)) autoBet_->AutoBetGameResult(c);
     AutoBetActive = true;
-    if (GameStatus == "GAMESTARTED") PlaceAutoBet();
+    if (GameStatus == net::words::kGameStarted) PlaceAutoBet();
   }
   Notify(kBetsChanged);
 }
@@ -257,14 +258,14 @@ void GameRoomClientBattle::RecordShoe() {
 
 void GameRoomClientBattle::GameStatusReceived(const std::string& word, unsigned& changes) {
   GameStatus = word;
-  if (word == "GAMESTARTED") {
+  if (word == net::words::kGameStarted) {
     LampColour = colours::kGreen;
     changes |= kStatusChanged;
     if (AutoBetActive) PlaceAutoBet();
-  } else if (word == "GAMEENDEDIN5SECOND") {
+  } else if (word == net::words::kGameEndedIn5Second) {
     LampColour = colours::kRed;
     changes |= kStatusChanged;
-  } else if (word == "SHOENOTSTARTED") {
+  } else if (word == net::words::kShoeNotStarted) {
     LampColour = colours::kBlack;
     changes |= kStatusChanged;
     // A failed recording must not keep the strategies from their new shoe.
@@ -286,27 +287,27 @@ void GameRoomClientBattle::GameStatusReceived(const std::string& word, unsigned&
 
 bool GameRoomClientBattle::HandleCommand(const std::string& command, std::string_view argument,
                                          unsigned& changes) {
-  if (command == "GAMERESULT") {
+  if (command == net::words::kGameResult) {
     GameRoom::HandleCommand(command, argument, changes);
     std::string_view r = net::TrimBlanks(argument);
     if (AutoBetActive && autoBet_ && !r.empty() && IsGame(r.front())) autoBet_->AutoBetGameResult(r.front());
-  } else if (command == "GAMESTATUS") {
+  } else if (command == net::words::kGameStatus) {
     GameStatusReceived(std::string(net::TrimBlanks(argument)), changes);
-  } else if (command == "TIELIST" || command == "UTF8TIELIST") {
+  } else if (net::words::kTieList.Is(command)) {
     TieList = net::DecodeCommaText(RoomText(command, argument));
     changes |= kListsChanged;
-  } else if (command == "SCORE") {
+  } else if (command == net::words::kScore.plain) {
     SetScore(RoomText(command, argument));
-  } else if (command == "UTF8SCORE") {
+  } else if (command == net::words::kScore.utf8) {
     std::string text = RoomText(command, argument);
     if (ScoreForAllRooms)
       ScoreForAllRooms(text);
     else
       SetScore(text);
-  } else if (command == "RESETBET") {
+  } else if (command == net::words::kResetBet) {
     BankerBetText = PlayerBetText = TieBetText = "0";
     changes |= kBetsChanged;
-  } else if (command == "BET") {
+  } else if (command == net::words::kBet) {
     std::string text = RoomText(command, argument);
     net::CommandLine first = net::SplitLine(text);
     net::CommandLine second = net::SplitLine(first.arguments);
@@ -314,7 +315,7 @@ bool GameRoomClientBattle::HandleCommand(const std::string& command, std::string
     PlayerBetLabel = second.command;
     TieBetLabel = second.arguments;
     changes |= kBetsChanged;
-  } else if (command == "ROLLINGTEXT" || command == "UTF8ROLLINGTEXT") {
+  } else if (net::words::kRollingText.Is(command)) {
     RollingText = Utf8ToUtf32(RoomText(command, argument));
     if (!RollingText.empty()) RollingText += U' ';
     RollingPos = 0;

@@ -1,18 +1,19 @@
 #include "rooms/GameRoomClientPractice.h"
 
 #include "net/Protocol.h"
+#include "net/ProtocolWords.h"
 
 namespace zavuv {
 
-GameRoomClientPractice::GameRoomClientPractice(RoomHost* host) : GameRoom(host) { SetName(kRoomName); }
+GameRoomClientPractice::GameRoomClientPractice(RoomHost* host) : GameRoom(host) { SetName(std::string(net::words::kPractice)); }
 
-void GameRoomClientPractice::BtnGuessBankerClick(bool banker) { Send(banker ? "GUESS:B" : "GUESS:P"); }
-void GameRoomClientPractice::BtnAnnounceScoreClick() { Send("ANNOUNCESCORE:"); }
-void GameRoomClientPractice::btnPeek1Click() { Send("PEEK:1"); }
+void GameRoomClientPractice::BtnGuessBankerClick(bool banker) { Send(net::words::kGuess, banker ? "B" : "P"); }
+void GameRoomClientPractice::BtnAnnounceScoreClick() { Send(net::words::kAnnounceScore, ""); }
+void GameRoomClientPractice::btnPeek1Click() { Send(net::words::kPeek, "1"); }
 
 bool GameRoomClientPractice::HandleCommand(const std::string& command, std::string_view argument,
                                            unsigned& changes) {
-  if (command == "SCORE") {
+  if (command == net::words::kScore.plain) {
     net::CommandLine cut = net::SplitLine(RoomText(command, argument));
     GuessWin = cut.command;
     GuessLost = cut.arguments;

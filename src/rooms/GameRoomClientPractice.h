@@ -8,7 +8,6 @@ namespace zavuv {
 
 class GameRoomClientPractice : public GameRoom {
  public:
-  static constexpr const char* kRoomName = "PRACTICE";
   explicit GameRoomClientPractice(RoomHost* host = nullptr);
 
   // "估莊" sends "B", "估閒" "P" (while connected).

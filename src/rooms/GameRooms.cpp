@@ -3,16 +3,16 @@
 #include <exception>
 
 #include "app/Workbench.h"
+#include "net/ProtocolWords.h"
 #include "rooms/WorkbenchAutoBet.h"
 
 namespace zavuv {
 
 GameRooms::GameRooms(RoomHost* host, AutoBetHost* autoBet, ShoesData* shoes) : Practice(host) {
-  static const char* const kNames[kBattleRooms] = {"BATTLE", "BATTLE2", "BATTLE3", "BATTLE4", "BATTLE5"};
   for (int i = 0; i < kBattleRooms; ++i) {
     GameRoomClientBattle& room = Battle[i];
     room.SetHost(host);
-    room.SetRoomName(kNames[i]);
+    room.SetRoomName(std::string(net::words::kRoomNames[i + 1]));   // after the practice room
     room.SetAutoBetHost(autoBet);
     room.SetShoes(shoes);
     // "UTF8SCORE" in any battle room is the score of them all.

@@ -1,6 +1,6 @@
 // The rooms' host in the window: message boxes and questions through the program's
 // message functions, the card window for peeks, and the connection and message
-// pane through functions the main window (or a test) sets.
+// pane through functions the online session and the account panel (or a test) set.
 #pragma once
 
 #include <QColor>
@@ -26,6 +26,8 @@ class QtRoomHost : public RoomHost {
   std::function<void(const QString& text, const QColor& colour)> Message;
 
   void SetFormCard(TFormCard* formCard) { formCard_ = formCard; }
+  // The widget the message boxes and questions are shown over.
+  void SetParent(QWidget* parent) { parent_ = parent; }
 
   bool IsConnected() const override { return Connected && Connected(); }
   void SendLine(const std::string& text) override;

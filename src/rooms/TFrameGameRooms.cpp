@@ -4,11 +4,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "online/QtOnlineSession.h"
 #include "roads/TFrameRoadSheet.h"
 #include "rooms/TFormCard.h"
 #include "rooms/TFrameGameRoomClientBattle.h"
 #include "rooms/TFrameGameRoomClientPractice.h"
-#include "widgets/QtMessages.h"
 
 namespace zavuv {
 
@@ -31,22 +31,23 @@ QWidget* Page(QWidget* parent, const char* name, QWidget* content) {
 
 }  // namespace
 
-TFrameGameRooms::TFrameGameRooms(Workbench& bench, QWidget* parent) : QWidget(parent), host_(this) {
+TFrameGameRooms::TFrameGameRooms(QtOnlineSession& online, QWidget* parent)
+    : QWidget(parent), online_(online), rooms_(online.Rooms()) {
   setObjectName(QStringLiteral("TabSheetGameRoom"));
   FormCard = new TFormCard(this);
-  host_.SetFormCard(FormCard);
-  rooms_ = std::make_unique<GameRooms>(&host_, bench);
+  online_.SetRoomsWindow(this);
+  online_.Host().SetFormCard(FormCard);
 
   PageControlGameRoom = new QTabWidget(this);
   PageControlGameRoom->setObjectName(QStringLiteral("PageControlGameRoom"));
-  FrameGameRoomClientPractice = new TFrameGameRoomClientPractice(rooms_->Practice);
+  FrameGameRoomClientPractice = new TFrameGameRoomClientPractice(rooms_.Practice);
   FrameGameRoomClientPractice->setObjectName(QStringLiteral("FrameGameRoomClientPractice"));
   PageControlGameRoom->addTab(Page(PageControlGameRoom, "TabSheetPractice", FrameGameRoomClientPractice),
                               QStringLiteral("練習場"));
   static const char* const kPages[] = {"TabSheetBattle", "TabSheetBattle2", "TabSheetBattle3", "TabSheetBattle4",
                                        "TabSheetBattle5"};
   for (int i = 0; i < GameRooms::kBattleRooms; ++i) {
-    auto* frame = new TFrameGameRoomClientBattle(rooms_->Battle[i]);
+    auto* frame = new TFrameGameRoomClientBattle(rooms_.Battle[i]);
     frame->setObjectName(QStringLiteral("FrameGameRoomClientBattle%1").arg(i + 1));
     FrameGameRoomClientBattle[i] = frame;
     PageControlGameRoom->addTab(Page(PageControlGameRoom, kPages[i], frame),
@@ -60,27 +61,19 @@ TFrameGameRooms::TFrameGameRooms(Workbench& bench, QWidget* parent) : QWidget(pa
 }
 
 TFrameGameRooms::~TFrameGameRooms() {
-  // The panels go before the rooms they show.
+  // The panels go before the rooms they show, which outlive the page in the session.
   delete PageControlGameRoom;
   PageControlGameRoom = nullptr;
-}
-
-bool TFrameGameRooms::HandleLine(std::string_view command, std::string_view arguments) {
-  if (!rooms_->Find(command)) return false;
-  // A room line can make the strategies bet, settle and finish, or record a shoe:
-  // what fails there is shown as any other failed action is, and the lines go on.
-  Guarded(this, [&] { rooms_->HandleLine(command, arguments); });
-  return true;
-}
-
-void TFrameGameRooms::ConnectionChanged(bool online) {
-  Guarded(this, [&] { rooms_->ConnectionChanged(online); });
+  rooms_.Practice.Changed = nullptr;
+  for (GameRoomClientBattle& room : rooms_.Battle) room.Changed = nullptr;
+  online_.Host().SetFormCard(nullptr);
+  online_.SetRoomsWindow(nullptr);
 }
 
 QString TFrameGameRooms::RoomTitle(std::string_view roomName) const {
   for (int i = 0; i < GameRooms::kBattleRooms; ++i)
-    if (rooms_->Battle[i].RoomName() == roomName) return PageControlGameRoom->tabText(i + 1);
-  return roomName == rooms_->Practice.RoomName() ? PageControlGameRoom->tabText(0) : QString();
+    if (rooms_.Battle[i].RoomName() == roomName) return PageControlGameRoom->tabText(i + 1);
+  return roomName == rooms_.Practice.RoomName() ? PageControlGameRoom->tabText(0) : QString();
 }
 
 void TFrameGameRooms::RefreshIfShowing(const QString& roadName) {

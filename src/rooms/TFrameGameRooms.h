@@ -1,6 +1,7 @@
 // The page "遊樂場" (TabSheetGameRoom): the practice room and the five battle rooms on
-// the tabs of PageControlGameRoom, the rooms' engine state over the workbench, the
-// card window, and the 30 ms deal timers and 1 s news timers of the room panels.
+// the tabs of PageControlGameRoom, the card window, and the 30 ms deal timers and 1 s
+// news timers of the room panels. The rooms themselves (engine state over the
+// workbench) and the way their lines come and go belong to the online session.
 #pragma once
 
 #include <QWidget>
@@ -9,7 +10,6 @@
 #include <string_view>
 
 #include "rooms/GameRooms.h"
-#include "rooms/QtRoomHost.h"
 
 class QTabWidget;
 
@@ -18,27 +18,16 @@ namespace zavuv {
 class TFormCard;
 class TFrameGameRoomClientBattle;
 class TFrameGameRoomClientPractice;
-class Workbench;
+class QtOnlineSession;
 
 class TFrameGameRooms : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TFrameGameRooms(Workbench& bench, QWidget* parent = nullptr);
+  // The rooms' message boxes, errors and card window are shown over this page.
+  explicit TFrameGameRooms(QtOnlineSession& online, QWidget* parent = nullptr);
   ~TFrameGameRooms() override;
 
-  // The connection and the message pane reach the rooms through this host: the main
-  // window sets its Connected, Send and Message functions.
-  QtRoomHost& Host() { return host_; }
-  GameRooms& Rooms() { return *rooms_; }
-  // A received line whose command names a room ("PRACTICE", "BATTLE" ... "BATTLE5");
-  // false for any other command. An error while the room handles it is shown in the
-  // error box.
-  bool HandleLine(std::string_view command, std::string_view arguments);
-
-  // Every room follows the connection (a logout, a lost line, a login); an error
-  // while a room stops betting is shown in the error box.
-  void ConnectionChanged(bool online);
   // The tab caption of the room with that name ("BATTLE2": "戰場2"), empty for none.
   QString RoomTitle(std::string_view roomName) const;
 
@@ -52,8 +41,8 @@ class TFrameGameRooms : public QWidget {
   TFormCard* FormCard = nullptr;
 
  private:
-  QtRoomHost host_;
-  std::unique_ptr<GameRooms> rooms_;
+  QtOnlineSession& online_;
+  GameRooms& rooms_;
 };
 
 }  // namespace zavuv

@@ -57,7 +57,9 @@ std::string ShoeStats::BankerRatioText() const { return RatioText(NoOfBanker, No
 
 std::string ShoeStats::PlayerRatioText() const { return RatioText(NoOfPlayer, NoOfBanker); }
 
-void ShoeStats::CountShoe(std::string_view result, bool restartRuns) {
+void ShoeStats::CountShoe(const std::string& name, std::string_view result, bool restartRuns) {
+  if (Covers.Shoes++ == 0) Covers.First = name;
+  Covers.Last = name;
   AddShoeStats(result);
   if (restartRuns) {
     ConBanker.Add(false);
@@ -67,29 +69,34 @@ void ShoeStats::CountShoe(std::string_view result, bool restartRuns) {
 
 void ShoeStats::CountRange(std::span<const ShoeRecord> shoes, const ShoeRange& range) {
   ClearShoeStats();
+  Covers = {true, 0, false, {}, {}};
   std::size_t i = 0;
   if (!range.From.empty())
     while (i < shoes.size() && shoes[i].name != range.From) ++i;
   for (; i < shoes.size(); ++i) {
-    CountShoe(shoes[i].result, range.RestartEachShoe);
+    CountShoe(shoes[i].name, shoes[i].result, range.RestartEachShoe);
     if (!range.To.empty() && shoes[i].name == range.To) break;
   }
+  Covers.AllShoes = Covers.Shoes > 0 && static_cast<std::size_t>(Covers.Shoes) == shoes.size();
   ShowShoeStats();
 }
 
 void ShoeStats::CountRange(Table& shoes, bool& batchRunning, const ShoeRange& range) {
   FlagGuard guard(batchRunning);
   ClearShoeStats();
+  Covers = {true, 0, false, {}, {}};
   const int name = shoes.FieldIndex("ShoesName");
   const int result = shoes.FieldIndex("ShoesResult");
   shoes.First();  // posts a pending edit first
   if (!range.From.empty())
     while (!shoes.Eof() && AsString(shoes.FieldValue(name)) != range.From) shoes.Next();
   while (!shoes.Eof()) {
-    CountShoe(AsString(shoes.FieldValue(result)), range.RestartEachShoe);
-    if (!range.To.empty() && AsString(shoes.FieldValue(name)) == range.To) break;
+    const std::string shoeName = AsString(shoes.FieldValue(name));
+    CountShoe(shoeName, AsString(shoes.FieldValue(result)), range.RestartEachShoe);
+    if (!range.To.empty() && shoeName == range.To) break;
     shoes.Next();
   }
+  Covers.AllShoes = Covers.Shoes > 0 && Covers.Shoes == shoes.RecordCount();
   ShowShoeStats();
 }
 

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "shoes/ShoesData.h"
 #include "stats/Continuous.h"
@@ -25,6 +26,17 @@ struct ShoeRange {
   bool RestartEachShoe = true;
 };
 
+// What the figures of a ShoeStats cover, for the page to say: the current shoe (by
+// name), or the shoes of a range count (how many, the first and the last counted, and
+// whether that was every shoe of the table). Names are Big5, as the table holds them.
+struct StatsCoverage {
+  bool Range = false;
+  int Shoes = 0;
+  bool AllShoes = false;
+  std::string First;
+  std::string Last;
+};
+
 class ShoeStats {
  public:
   std::int32_t NoOfBanker = 0;
@@ -34,6 +46,10 @@ class ShoeStats {
   std::int32_t NoOfDiff = 0;   // 跳: a result different from the previous one
   Continuous ConBanker;        // "連開莊統計"
   Continuous ConPlayer;        // "連開閒統計"
+  StatsCoverage Covers;        // set by the range counts and by CoverCurrentShoe
+
+  // The figures are about to be the current shoe's alone.
+  void CoverCurrentShoe(std::string name) { Covers = {false, 1, false, name, std::move(name)}; }
 
   // Every counter 0, both run tables cleared.
   void ClearShoeStats();
@@ -49,7 +65,8 @@ class ShoeStats {
   std::string PlayerRatioText() const;
 
   // Range counts: ClearShoeStats, AddShoeStats for every shoe of the range (with the
-  // runs ended after each shoe when RestartEachShoe is on), then ShowShoeStats.
+  // runs ended after each shoe when RestartEachShoe is on), then ShowShoeStats; Covers
+  // says which shoes were counted.
   void CountRange(std::span<const ShoeRecord> shoes, const ShoeRange& range);
   // The same over the shoe table, walked with its own cursor, which is left on the
   // last shoe counted (or on the last shoe when the walk ran off the end).
@@ -61,7 +78,7 @@ class ShoeStats {
   }
 
  private:
-  void CountShoe(std::string_view result, bool restartRuns);
+  void CountShoe(const std::string& name, std::string_view result, bool restartRuns);
 };
 
 }  // namespace zavuv

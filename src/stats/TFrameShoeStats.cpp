@@ -9,6 +9,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "table/Big5.h"
+#include "stats/Format.h"
 #include "widgets/QtPanelKit.h"
 #include "stats/TFrameContinuous.h"
 #include "verdict/TFrameFairness.h"
@@ -23,6 +25,10 @@ QLineEdit* Field(QWidget* parent, const char* name) { return kit::FigureField(pa
 
 TFrameShoeStats::TFrameShoeStats(ShoeStats& stats, QWidget* parent) : QWidget(parent), stats_(stats) {
   setObjectName(QStringLiteral("TFrameShoeStats"));
+  LabelStatsScope = new QLabel(this);
+  LabelStatsScope->setObjectName(QStringLiteral("LabelStatsScope"));
+  LabelStatsScope->setTextFormat(Qt::PlainText);  // shoe names are the user's text
+  LabelStatsScope->setWordWrap(true);
   EditNoOfBanker = Field(this, "EditNoOfBanker");
   EditNoOfPlayer = Field(this, "EditNoOfPlayer");
   EditNoOfTie = Field(this, "EditNoOfTie");
@@ -45,6 +51,8 @@ TFrameShoeStats::TFrameShoeStats(ShoeStats& stats, QWidget* parent) : QWidget(pa
   BtnStatAll->setObjectName(QStringLiteral("BtnStatAll"));
 
   auto* left = new QVBoxLayout;
+  left->addWidget(LabelStatsScope);
+  left->addSpacing(4);
   left->addLayout(form);
   left->addSpacing(8);
   left->addWidget(CheckBoxStatEach);
@@ -87,7 +95,20 @@ TFrameShoeStats::TFrameShoeStats(ShoeStats& stats, QWidget* parent) : QWidget(pa
   ShowShoeStats();
 }
 
+QString TFrameShoeStats::CoverageText(const StatsCoverage& covers) {
+  auto name = [](const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); };
+  auto count = [](int n) { return QString::fromStdString(FormatDecimal(n, 0, true)); };
+  if (!covers.Range)
+    return covers.First.empty() ? QStringLiteral("統計範圍: 本靴")
+                                : QStringLiteral("統計範圍: 本靴 (%1)").arg(name(covers.First));
+  if (covers.Shoes == 0) return QStringLiteral("統計範圍: 沒有符合的靴");
+  if (covers.AllShoes) return QStringLiteral("統計範圍: 全部 %1 靴").arg(count(covers.Shoes));
+  return QStringLiteral("統計範圍: 靴名由 %1 至 %2 (%3 靴)")
+      .arg(name(covers.First), name(covers.Last), count(covers.Shoes));
+}
+
 void TFrameShoeStats::ShowShoeStats() {
+  LabelStatsScope->setText(CoverageText(stats_.Covers));
   EditNoOfBanker->setText(QString::number(stats_.NoOfBanker));
   EditNoOfPlayer->setText(QString::number(stats_.NoOfPlayer));
   EditNoOfTie->setText(QString::number(stats_.NoOfTie));

@@ -8,6 +8,7 @@
 #include "stats/ShoeStats.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -25,7 +26,12 @@ class TFrameShoeStats : public QWidget {
   // Writes the counters and ratios into the fields (the run tables follow their
   // tables on their own).
   void ShowShoeStats();
+  // The text of LabelStatsScope for a coverage.
+  static QString CoverageText(const StatsCoverage& covers);
 
+  // What the figures cover: "統計範圍: 本靴 (…)", "統計範圍: 靴名由 … 至 … (N 靴)",
+  // "統計範圍: 全部 N 靴" or "統計範圍: 沒有符合的靴".
+  QLabel* LabelStatsScope = nullptr;
   QLineEdit* EditNoOfBanker = nullptr;
   QLineEdit* EditNoOfPlayer = nullptr;
   QLineEdit* EditNoOfTie = nullptr;

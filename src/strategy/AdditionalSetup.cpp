@@ -8,23 +8,17 @@
 
 namespace zavuv {
 
-const std::vector<std::string>& AdditionalSetup::BuiltInItems() {
-  static const std::vector<std::string> items = {"每靴入路設定", "風險管理", "以數局為一組分析",
-                                                 "連羸的附加設定"};
+const std::vector<BuiltInChoice<CommonAdditionalSetup>>& AdditionalSetup::BuiltIns() {
+  using C = CommonAdditionalSetup;
+  static const std::vector<BuiltInChoice<C>> items = {
+      {"每靴入路設定", "start-bet", &MakeChoice<AdditionalSetupStartBet, C>},
+      {"風險管理", "risk", &MakeChoice<AdditionalSetupTakeProfitStopLoss, C>},
+      {"以數局為一組分析", "group", &MakeChoice<AdditionalSetupGroup, C>},
+      {"連羸的附加設定", "continuous-win", &MakeChoice<AdditionalSetupContinuousWin, C>}};
   return items;
 }
 
 AdditionalSetup::~AdditionalSetup() = default;
-
-std::unique_ptr<CommonAdditionalSetup> AdditionalSetup::MakeBuiltIn(int index) {
-  switch (index) {
-    case kStartBet: return std::make_unique<AdditionalSetupStartBet>();
-    case kTakeProfitStopLoss: return std::make_unique<AdditionalSetupTakeProfitStopLoss>();
-    case kGroup: return std::make_unique<AdditionalSetupGroup>();
-    case kContinuousWin: return std::make_unique<AdditionalSetupContinuousWin>();
-    default: return nullptr;
-  }
-}
 
 void AdditionalSetup::Prepare() {
   if (CommonAdditionalSetup* c = CurrentSetup()) c->Prepare();
@@ -99,6 +93,21 @@ void AdditionalSetupTakeProfitStopLoss::AfterCalProfit(Strategy& strategy) {
   if (RestartBetAmount) strategy.FrameBetAmount.Restart();
 }
 
+const SettingsDescription& AdditionalSetupTakeProfitStopLoss::Describe() const {
+  using T = AdditionalSetupTakeProfitStopLoss;
+  static const SettingsDescription d =
+      SettingFields<T>()
+          .Choice("apply", &T::RadioGroupApply, {"each-shoe", "whole"}, "風險管理應用範圍", "不明的 apply ",
+                  " (each-shoe 或 whole)")
+          .Integer("take_profit", &T::TakeProfit, 0, 10000000, "止賺管理")
+          .Integer("stop_loss", &T::StopLoss, -10000000, 0, "止蝕管理")
+          .Integer("rise", &T::Rise, 0, 10000000, "回升管理")
+          .Integer("fall", &T::Fall, 0, 10000000, "回落管理")
+          .Flag("restart_amount", &T::RestartBetAmount, "遇到以上停止下注情況後, 在下一靴便重新開始注碼法")
+          .Done();
+  return d;
+}
+
 const PublishedClass& AdditionalSetupTakeProfitStopLoss::StaticClass() {
   static const PublishedClass info("AdditionalSetupTakeProfitStopLoss", &CommonAdditionalSetup::StaticClass());
   return info;
@@ -116,6 +125,18 @@ void AdditionalSetupGroup::BeforeAnalysisGame(Strategy& strategy) {
 
 void AdditionalSetupGroup::AfterCalProfit(Strategy& strategy) {
   if (IncludeTie || strategy.GameResult != 'T') GameCount += 1;
+}
+
+const SettingsDescription& AdditionalSetupGroup::Describe() const {
+  using T = AdditionalSetupGroup;
+  static const SettingsDescription d =
+      SettingFields<T>()
+          .Integer("games", &T::UnitNoOfGame, 1, 20, "每一小組的局數")
+          .Flag("include_tie", &T::IncludeTie, "局數的計算包括和")
+          .Flag("restart_method", &T::RestartBetMethod, "每次完成上面所設局數後重設投注法")
+          .Flag("restart_amount", &T::RestartBetAmount, "每次完成上面所設局數後重設注碼法")
+          .Done();
+  return d;
 }
 
 const PublishedClass& AdditionalSetupGroup::StaticClass() {
@@ -140,6 +161,14 @@ void AdditionalSetupContinuousWin::AfterCalProfit(Strategy& strategy) {
   } else {
     WinCount = 0;
   }
+}
+
+const SettingsDescription& AdditionalSetupContinuousWin::Describe() const {
+  static const SettingsDescription d =
+      SettingFields<AdditionalSetupContinuousWin>()
+          .Integer("wins", &AdditionalSetupContinuousWin::ConWin, 2, 20, "每連羸 n 局後便重新開始注碼法")
+          .Done();
+  return d;
 }
 
 const PublishedClass& AdditionalSetupContinuousWin::StaticClass() {

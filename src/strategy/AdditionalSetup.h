@@ -21,8 +21,8 @@ class AdditionalSetup : public CommonAdditionalSetup,
                         public ComponentChoice<CommonAdditionalSetup, AdditionalSetup> {
  public:
   enum Item { kStartBet = 0, kTakeProfitStopLoss = 1, kGroup = 2, kContinuousWin = 3 };
-  static const std::vector<std::string>& BuiltInItems();
-  static std::unique_ptr<CommonAdditionalSetup> MakeBuiltIn(int index);
+  // The built-in items, in list order.
+  static const std::vector<BuiltInChoice<CommonAdditionalSetup>>& BuiltIns();
 
   ~AdditionalSetup() override;
 

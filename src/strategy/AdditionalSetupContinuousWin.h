@@ -10,12 +10,15 @@ namespace zavuv {
 
 class AdditionalSetupContinuousWin : public CommonAdditionalSetup {
  public:
-  std::int32_t ConWin = 2;    // 2 to 20
+  std::int32_t ConWin = 2;    // its range is in Describe()
   std::int32_t WinCount = 0;
 
   void Prepare() override { WinCount = 0; }
   void NewShoe(Strategy& strategy) override;
   void AfterCalProfit(Strategy& strategy) override;
+
+  // Its settings, as strategy files and its panel read them.
+  const SettingsDescription& Describe() const override;
 
   static const PublishedClass& StaticClass();
   const PublishedClass& ClassInfo() const override { return StaticClass(); }

@@ -13,12 +13,12 @@ class AdditionalSetupTakeProfitStopLoss : public CommonAdditionalSetup {
  public:
   enum Apply { kEachShoe = 0, kWhole = 1 };
 
-  // Settings, read at each use.
+  // Settings, read at each use (their ranges are in Describe()).
   int RadioGroupApply = kEachShoe;    // "風險管理應用範圍"
-  std::int32_t TakeProfit = 40000;    // 0 to 10000000
-  std::int32_t StopLoss = -40000;     // -10000000 to 0
-  std::int32_t Rise = 50000;          // 0 to 10000000
-  std::int32_t Fall = 50000;          // 0 to 10000000
+  std::int32_t TakeProfit = 40000;
+  std::int32_t StopLoss = -40000;
+  std::int32_t Rise = 50000;
+  std::int32_t Fall = 50000;
   bool RestartBetAmount = false;      // restart the bet amount method on a stop
   // The restart box is only enabled in each-shoe mode (a tick left on still counts).
   bool RestartBetAmountEnabled() const { return RadioGroupApply == kEachShoe; }
@@ -34,6 +34,9 @@ class AdditionalSetupTakeProfitStopLoss : public CommonAdditionalSetup {
   void AfterGetBet(Strategy&) override {}
   void AfterCalProfit(Strategy& strategy) override;
   bool CarriesAcrossShoes() const override { return RadioGroupApply != kEachShoe; }
+
+  // Its settings, as strategy files and its panel read them.
+  const SettingsDescription& Describe() const override;
 
   static const PublishedClass& StaticClass();
   const PublishedClass& ClassInfo() const override { return StaticClass(); }

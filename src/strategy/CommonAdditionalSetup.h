@@ -1,15 +1,17 @@
 // The contract of every additional setup: seven hooks that a strategy calls on each
 // of its setups, in page order, at fixed points of its analysis loop. Each does
-// nothing here; each is also published under its name.
+// nothing here; each is also published under its name. Its settings are described
+// as every component's are (ComponentSettings).
 #pragma once
 
+#include "contracts/ComponentSettings.h"
 #include "contracts/Published.h"
 
 namespace zavuv {
 
 class Strategy;
 
-class CommonAdditionalSetup : public Published {
+class CommonAdditionalSetup : public Published, public ComponentSettings {
  public:
   ~CommonAdditionalSetup() override;
 

@@ -5,20 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <sstream>
 
-#include "bets/BetAmountAntiCancel.h"
-#include "bets/BetAmountCancel.h"
-#include "bets/BetAmountFlat.h"
-#include "bets/BetAmountLevel.h"
-#include "bets/BetMethodLoop.h"
 #include "bets/BetMethodPattern.h"
-#include "strategy/AdditionalSetupContinuousWin.h"
-#include "strategy/AdditionalSetupGroup.h"
-#include "strategy/AdditionalSetupStartBet.h"
-#include "strategy/AdditionalSetupTakeProfitStopLoss.h"
 #include "strategy/MultiStrategyAnalysis.h"
 #include "strategy/StrategyPlugIns.h"
 #include "table/Big5.h"
@@ -45,13 +37,10 @@ std::string Join(const std::string& where, const std::string& key) { return wher
 // Reading one JSON object with the keys it may have.
 class Obj {
  public:
-  Obj(const json& j, std::string where, std::initializer_list<const char*> keys) : j_(j), where_(std::move(where)) {
+  Obj(const json& j, std::string where, const std::vector<std::string>& keys) : j_(j), where_(std::move(where)) {
     if (!j.is_object()) Fail(where_.empty() ? "document" : where_, "應為物件");
-    for (const auto& item : j.items()) {
-      bool known = false;
-      for (const char* k : keys) known = known || item.key() == k;
-      if (!known) Fail(Join(where_, item.key()), "不明的項目");
-    }
+    for (const auto& item : j.items())
+      if (std::find(keys.begin(), keys.end(), item.key()) == keys.end()) Fail(Join(where_, item.key()), "不明的項目");
   }
 
   const std::string& Where() const { return where_; }
@@ -110,45 +99,6 @@ void FromFile(const Obj& o, const std::string& folder, F read) {
   }
 }
 
-void ReadPattern(const Obj& o, BetMethodPattern& m, const std::string& folder) {
-  if (o.Has("file") && o.Has("rows")) Fail(o.Where(), "\"rows\" 與 \"file\" 只可擇一");
-  if (o.Has("file")) FromFile(o, folder, [&](const std::string& path) { m.ReadBet(path); });
-  if (o.Has("rows")) {
-    const json& rows = o["rows"];
-    if (!rows.is_array()) Fail(o.At("rows"), "應為 [形態, 下注] 的列表");
-    ClientDataSet& table = m.Table();
-    table.EmptyDataSet();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      std::string where = o.At("rows") + "[" + std::to_string(i) + "]";
-      const json& row = rows[i];
-      if (!row.is_array() || row.size() != 2 || !row[0].is_string() || !row[1].is_string())
-        Fail(where, "應為 [形態, 下注] 兩段文字");
-      std::string pattern = row[0].get<std::string>();
-      std::string bet = row[1].get<std::string>();
-      if (pattern.size() > BetMethodPattern::kPatternWidth)
-        Fail(where + "[0]", "形態最多 " + std::to_string(BetMethodPattern::kPatternWidth) + " 個字母");
-      if (!(bet.empty() || bet == " " || bet == "B" || bet == "P" || bet == "b" || bet == "p"))
-        Fail(where + "[1]", "下注應為 \"B\"、\"P\" 或 \"\" (不下注), 不是 " + Quote(bet));
-      table.Append();
-      table.SetFieldValue("Pattern", pattern);
-      table.SetFieldValue("Bet", bet);
-      table.Post();
-    }
-    if (!table.IsEmpty()) table.First();
-  }
-  if (o.Has("info")) m.Info = Utf8ToBig5(o.Text("info", ""));
-}
-
-std::vector<std::int32_t> IntRows(const Obj& o, const char* key) {
-  const json& rows = o[key];
-  if (!rows.is_array()) Fail(o.At(key), "應為整數的列表");
-  std::vector<std::int32_t> out;
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    out.push_back(static_cast<std::int32_t>(
-        Obj::IntValue(rows[i], o.At(key) + "[" + std::to_string(i) + "]", kInt32Min, kInt32Max)));
-  return out;
-}
-
 // ---- plug-in components: {"kind": "plugin", "description": CAPTION, "settings": {...}} ----
 
 // The position of the plug-in item with that caption among the items, or -1.
@@ -179,11 +129,10 @@ void MakePlugIn(const Obj& o, F choose) {
   }
 }
 
-void ApplySettings(const Obj& o, Published* component) {
+void ApplySettings(const Obj& o, ComponentSettings* plugIn) {
   if (!o.Has("settings")) return;
   const json& settings = o["settings"];
   if (!settings.is_object()) Fail(o.At("settings"), "應為設定的物件");
-  PlugInPart* plugIn = PlugInPartOf(component);
   if (!plugIn) {
     if (!settings.empty()) Fail(o.At("settings"), "外掛模組沒有建立接受設定的元件");
     return;
@@ -215,11 +164,11 @@ bool IsWholeNumber(const std::string& text) {
   return text != "-0";
 }
 
-ordered PlugInJson(const std::string& description, Published* component) {
+ordered PlugInJson(const std::string& description, ComponentSettings* plugIn) {
   ordered o;
   o["kind"] = "plugin";
   o["description"] = description;
-  if (PlugInPart* plugIn = PlugInPartOf(component)) {
+  if (plugIn) {
     ordered settings = ordered::object();
     for (const auto& [name, value] : plugIn->Settings()) {
       if (IsWholeNumber(value)) settings[name] = std::stoll(value);
@@ -230,139 +179,153 @@ ordered PlugInJson(const std::string& description, Published* component) {
   return o;
 }
 
-void FillAmounts(ClientDataSet& table, const std::vector<std::int32_t>& amounts) {
+// ---- the components: one list each (bet method, bet amount method, a setup page) ----
+
+// A list of components as files name them: what the list holds (in messages), the
+// words of its built-in items and the captions of all its items, built in first.
+struct ComponentList {
+  const char* What;
+  std::vector<std::string> Words;
+  std::vector<std::string> Items;
+  // Chooses the item (on a new page, for setups) and gives its component, or null.
+  std::function<ComponentSettings*(int item)> Choose;
+
+  int BuiltIns() const { return static_cast<int>(Words.size()); }
+  std::string UnknownKind(const std::string& kind) const {
+    std::string list;
+    for (const std::string& w : Words) list += (list.empty() ? "" : "、") + w;
+    list += " 或 plugin";
+    return "不明的 kind " + Quote(kind) + " (" + list + ")";
+  }
+};
+
+template <class C>
+std::vector<std::string> WordsOf(const std::vector<BuiltInChoice<C>>& builtIns) {
+  std::vector<std::string> words;
+  for (const auto& b : builtIns) words.emplace_back(b.Kind);
+  return words;
+}
+
+ComponentList MethodList(Strategy& s) {
+  return {"投注法", WordsOf(s.FrameBetMethod.BuiltIns()), s.FrameBetMethod.Items(), [&s](int item) {
+            s.SelectBetMethod(item);
+            return static_cast<ComponentSettings*>(s.FrameBetMethod.CurrentComponent());
+          }};
+}
+
+ComponentList AmountList(Strategy& s) {
+  return {"注碼法", WordsOf(s.FrameBetAmount.BuiltIns()), s.FrameBetAmount.Items(), [&s](int item) {
+            s.SelectBetAmount(item);
+            return static_cast<ComponentSettings*>(s.FrameBetAmount.CurrentComponent());
+          }};
+}
+
+ComponentList SetupList(Strategy& s) {
+  ComponentList list{"附加設定", WordsOf(AdditionalSetup::BuiltIns()), {}, [&s](int item) {
+                       AdditionalSetup& setup = s.CreateSetup();
+                       setup.ComboBoxSelectChange(item);
+                       return static_cast<ComponentSettings*>(setup.CurrentSetup());
+                     }};
+  for (const auto& b : AdditionalSetup::BuiltIns()) list.Items.emplace_back(b.Caption);
+  for (const SetupPlugIn& p : s.SetupPlugIns) list.Items.push_back(p.Description);
+  return list;
+}
+
+// A table setting: [[PATTERN, BET], ...] or a list of amounts.
+void ReadRows(const Obj& o, const Setting& setting, ClientDataSet& table) {
+  const char* key = setting.Key.c_str();
+  const json& rows = o[key];
+  const bool patterns = setting.Type == SettingType::PatternRows;
+  if (!rows.is_array()) Fail(o.At(key), patterns ? "應為 [形態, 下注] 的列表" : "應為整數的列表");
+  std::vector<Value> amounts;
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    std::string where = o.At(key) + "[" + std::to_string(i) + "]";
+    const json& row = rows[i];
+    if (!patterns) {
+      amounts.emplace_back(static_cast<std::int32_t>(Obj::IntValue(row, where, kInt32Min, kInt32Max)));
+      continue;
+    }
+    if (!row.is_array() || row.size() != 2 || !row[0].is_string() || !row[1].is_string())
+      Fail(where, "應為 [形態, 下注] 兩段文字");
+    std::string pattern = row[0].get<std::string>();
+    std::string bet = row[1].get<std::string>();
+    if (pattern.size() > BetMethodPattern::kPatternWidth)
+      Fail(where + "[0]", "形態最多 " + std::to_string(BetMethodPattern::kPatternWidth) + " 個字母");
+    if (!(bet.empty() || bet == " " || bet == "B" || bet == "P" || bet == "b" || bet == "p"))
+      Fail(where + "[1]", "下注應為 \"B\"、\"P\" 或 \"\" (不下注), 不是 " + Quote(bet));
+    pairs.emplace_back(std::move(pattern), std::move(bet));
+  }
   if (table.State() != DataSetState::Browse) table.Cancel();
   table.EmptyDataSet();
-  for (std::int32_t a : amounts) table.AppendRow({a});
+  for (const Value& a : amounts) table.AppendRow({a});
+  for (const auto& [pattern, bet] : pairs) {
+    table.Append();
+    table.SetFieldValue("Pattern", pattern);
+    table.SetFieldValue("Bet", bet);
+    table.Post();
+  }
   if (!table.IsEmpty()) table.First();
 }
 
-void ReadMethod(const json& j, const std::string& where, Strategy& s, const std::string& folder) {
-  if (!j.is_object() || !j.contains("kind")) Fail(where, "應為含 \"kind\" 的物件");
-  if (!j.at("kind").is_string()) Fail(where + ".kind", "應為文字");
-  std::string kind = j.at("kind").get<std::string>();
-  if (kind == "pattern") {
-    Obj o(j, where, {"kind", "rows", "file", "info"});
-    s.SelectBetMethod(BetMethod::kPattern);
-    ReadPattern(o, *static_cast<BetMethodPattern*>(s.FrameBetMethod.CurrentComponent()), folder);
-  } else if (kind == "loop") {
-    Obj o(j, where, {"kind", "text", "unchanged_next_to_tie"});
-    s.SelectBetMethod(BetMethod::kLoop);
-    auto& m = *static_cast<BetMethodLoop*>(s.FrameBetMethod.CurrentComponent());
-    m.LoopText = o.Text("text", m.LoopText);
-    m.UnchangeNextToTie = o.Bool("unchanged_next_to_tie", m.UnchangeNextToTie);
-  } else if (kind == "plugin") {
-    Obj o(j, where, {"kind", "description", "settings"});
-    std::string description = PlugInDescription(o, "投注法");
-    int item = PlugInItem(s.FrameBetMethod.Items(), s.FrameBetMethod.BuiltInCount(), description);
-    if (item < 0) NoPlugIn(o, "投注法", description);
-    MakePlugIn(o, [&] { s.SelectBetMethod(item); });
-    ApplySettings(o, s.FrameBetMethod.CurrentComponent());
-  } else {
-    Fail(where + ".kind", "不明的 kind " + Quote(kind) + " (pattern、loop 或 plugin)");
+// A setting that is not a table, as the component's text.
+std::string ReadValue(const Obj& o, const Setting& setting) {
+  const char* key = setting.Key.c_str();
+  switch (setting.Type) {
+    case SettingType::Integer: return std::to_string(Obj::IntValue(o[key], o.At(key), setting.Min, setting.Max));
+    case SettingType::Flag: return o.Bool(key, false) ? "1" : "0";
+    case SettingType::Text: return Utf8ToBig5(o.Text(key, ""));
+    case SettingType::Letters: return o.Text(key, "");
+    case SettingType::Choice: {
+      std::string word = o.Text(key, "");
+      if (!setting.Accepts(word)) Fail(o.At(key), setting.RefusalBefore + Quote(word) + setting.RefusalAfter);
+      return word;
+    }
+    default: break;
+  }
+  Fail(o.At(key), "應為文字");
+}
+
+// A built-in component: the keys its description names (and "file" where it reads
+// table files), each read into the component in the description's order.
+void ReadBuiltIn(const json& j, const std::string& where, ComponentSettings& c, const std::string& folder) {
+  const SettingsDescription& d = c.Describe();
+  std::vector<std::string> keys = {"kind"};
+  if (c.ReadsTableFile()) keys.push_back("file");
+  for (const Setting& s : d.Items) keys.push_back(s.Key);
+  Obj o(j, where, keys);
+  if (c.ReadsTableFile() && o.Has("file")) {
+    for (const Setting& s : d.Items)
+      if (s.IsTable() && o.Has(s.Key.c_str())) Fail(where, Quote(s.Key) + " 與 \"file\" 只可擇一");
+    FromFile(o, folder, [&](const std::string& path) { c.ReadTableFile(path); });
+  }
+  for (const Setting& s : d.Items) {
+    if (!o.Has(s.Key.c_str())) continue;
+    if (s.IsTable()) ReadRows(o, s, *c.SettingTable(s.Key));
+    else if (std::string text = ReadValue(o, s); !c.SetSetting(s.Key, text))
+      Fail(o.At(s.Key.c_str()), "不接受 " + Quote(text));
   }
 }
 
-void ReadAmount(const json& j, const std::string& where, Strategy& s, const std::string& folder) {
-  if (!j.is_object() || !j.contains("kind")) Fail(where, "應為含 \"kind\" 的物件");
-  if (!j.at("kind").is_string()) Fail(where + ".kind", "應為文字");
-  std::string kind = j.at("kind").get<std::string>();
-  if (kind == "level") {
-    Obj o(j, where, {"kind", "rows", "file", "win_move", "lose_move", "info"});
-    if (o.Has("file") && o.Has("rows")) Fail(where, "\"rows\" 與 \"file\" 只可擇一");
-    s.SelectBetAmount(BetAmount::kLevel);
-    auto& m = *static_cast<BetAmountLevel*>(s.FrameBetAmount.CurrentComponent());
-    if (o.Has("file")) FromFile(o, folder, [&](const std::string& path) { m.ReadAmt(path); });
-    if (o.Has("rows")) FillAmounts(m.Table(), IntRows(o, "rows"));
-    m.WinLevelMove = static_cast<std::int32_t>(o.Int("win_move", m.WinLevelMove, kInt32Min, kInt32Max));
-    m.LoseLevelMove = static_cast<std::int32_t>(o.Int("lose_move", m.LoseLevelMove, kInt32Min, kInt32Max));
-    if (o.Has("info")) m.Info = Utf8ToBig5(o.Text("info", ""));
-  } else if (kind == "flat") {
-    Obj o(j, where, {"kind", "stake"});
-    s.SelectBetAmount(BetAmount::kFlat);
-    auto& m = *static_cast<BetAmountFlat*>(s.FrameBetAmount.CurrentComponent());
-    m.FlatBet = static_cast<std::int32_t>(o.Int("stake", m.FlatBet, kInt32Min, kInt32Max));
-  } else if (kind == "cancel" || kind == "anti-cancel") {
-    Obj o(j, where, {"kind", "rows", "pair", "break", "limit"});
-    s.SelectBetAmount(kind == "cancel" ? BetAmount::kCancel : BetAmount::kAntiCancel);
-    auto& m = *static_cast<BetAmountCancel*>(s.FrameBetAmount.CurrentComponent());
-    if (o.Has("rows")) FillAmounts(m.Table(), IntRows(o, "rows"));
-    std::string pair = o.Text("pair", "first-last");
-    if (pair == "first-last") m.BetAmountNoType = BetAmountCancel::kFirstAndLast;
-    else if (pair == "first-second") m.BetAmountNoType = BetAmountCancel::kFirstAndSecond;
-    else Fail(o.At("pair"), "不明的 pair " + Quote(pair) + " (first-last 或 first-second)");
-    m.Largest = static_cast<std::int32_t>(o.Int("break", m.Largest, kInt32Min, kInt32Max));
-    m.UpperLimit = static_cast<std::int32_t>(o.Int("limit", m.UpperLimit, kInt32Min, kInt32Max));
-  } else if (kind == "double") {
-    Obj o(j, where, {"kind"});
-    s.SelectBetAmount(BetAmount::kDouble);
-  } else if (kind == "plugin") {
-    Obj o(j, where, {"kind", "description", "settings"});
-    std::string description = PlugInDescription(o, "注碼法");
-    int item = PlugInItem(s.FrameBetAmount.Items(), s.FrameBetAmount.BuiltInCount(), description);
-    if (item < 0) NoPlugIn(o, "注碼法", description);
-    MakePlugIn(o, [&] { s.SelectBetAmount(item); });
-    ApplySettings(o, s.FrameBetAmount.CurrentComponent());
-  } else {
-    Fail(where + ".kind", "不明的 kind " + Quote(kind) + " (level、flat、cancel、anti-cancel、double 或 plugin)");
-  }
-}
-
-void ReadSetup(const json& j, const std::string& where, Strategy& s) {
+// {"kind": KIND, ...} or {"kind": "plugin", "description": CAPTION, "settings": {...}}.
+void ReadComponent(const json& j, const std::string& where, const ComponentList& list, const std::string& folder) {
   if (!j.is_object() || !j.contains("kind")) Fail(where, "應為含 \"kind\" 的物件");
   if (!j.at("kind").is_string()) Fail(where + ".kind", "應為文字");
   std::string kind = j.at("kind").get<std::string>();
   if (kind == "plugin") {
     Obj o(j, where, {"kind", "description", "settings"});
-    std::string description = PlugInDescription(o, "附加設定");
-    std::vector<std::string> items = AdditionalSetup::BuiltInItems();
-    for (const SetupPlugIn& p : s.SetupPlugIns) items.push_back(p.Description);
-    int item = PlugInItem(items, static_cast<int>(AdditionalSetup::BuiltInItems().size()), description);
-    if (item < 0) NoPlugIn(o, "附加設定", description);
-    AdditionalSetup& setup = s.CreateSetup();
-    MakePlugIn(o, [&] { setup.ComboBoxSelectChange(item); });
-    ApplySettings(o, setup.CurrentSetup());
+    std::string description = PlugInDescription(o, list.What);
+    int item = PlugInItem(list.Items, list.BuiltIns(), description);
+    if (item < 0) NoPlugIn(o, list.What, description);
+    ComponentSettings* c = nullptr;
+    MakePlugIn(o, [&] { c = list.Choose(item); });
+    ApplySettings(o, c);
     return;
   }
-  int item = kind == "start-bet" ? AdditionalSetup::kStartBet
-             : kind == "risk"    ? AdditionalSetup::kTakeProfitStopLoss
-             : kind == "group"   ? AdditionalSetup::kGroup
-             : kind == "continuous-win" ? AdditionalSetup::kContinuousWin
-                                        : -1;
-  if (item < 0)
-    Fail(where + ".kind", "unknown kind " + Quote(kind) + " (start-bet, risk, group, continuous-win or plugin)");
-  // Check the whole entry before the setup is added.
-  std::unique_ptr<Obj> o;
-  if (item == AdditionalSetup::kStartBet) o = std::make_unique<Obj>(j, where, std::initializer_list<const char*>{"kind"});
-  if (item == AdditionalSetup::kTakeProfitStopLoss)
-    o = std::make_unique<Obj>(j, where, std::initializer_list<const char*>{
-                                            "kind", "apply", "take_profit", "stop_loss", "rise", "fall", "restart_amount"});
-  if (item == AdditionalSetup::kGroup)
-    o = std::make_unique<Obj>(j, where, std::initializer_list<const char*>{"kind", "games", "include_tie",
-                                                                           "restart_method", "restart_amount"});
-  if (item == AdditionalSetup::kContinuousWin)
-    o = std::make_unique<Obj>(j, where, std::initializer_list<const char*>{"kind", "wins"});
-
-  AdditionalSetup& setup = s.CreateSetup();
-  setup.ComboBoxSelectChange(item);
-  if (auto* r = setup.ComponentAs<AdditionalSetupTakeProfitStopLoss>()) {
-    std::string apply = o->Text("apply", "each-shoe");
-    if (apply == "each-shoe") r->RadioGroupApply = AdditionalSetupTakeProfitStopLoss::kEachShoe;
-    else if (apply == "whole") r->RadioGroupApply = AdditionalSetupTakeProfitStopLoss::kWhole;
-    else Fail(o->At("apply"), "unknown value " + Quote(apply) + " (each-shoe or whole)");
-    r->TakeProfit = static_cast<std::int32_t>(o->Int("take_profit", r->TakeProfit, 0, 10000000));
-    r->StopLoss = static_cast<std::int32_t>(o->Int("stop_loss", r->StopLoss, -10000000, 0));
-    r->Rise = static_cast<std::int32_t>(o->Int("rise", r->Rise, 0, 10000000));
-    r->Fall = static_cast<std::int32_t>(o->Int("fall", r->Fall, 0, 10000000));
-    r->RestartBetAmount = o->Bool("restart_amount", r->RestartBetAmount);
-  } else if (auto* g = setup.ComponentAs<AdditionalSetupGroup>()) {
-    g->UnitNoOfGame = static_cast<std::int32_t>(o->Int("games", g->UnitNoOfGame, 1, 20));
-    g->IncludeTie = o->Bool("include_tie", g->IncludeTie);
-    g->RestartBetMethod = o->Bool("restart_method", g->RestartBetMethod);
-    g->RestartBetAmount = o->Bool("restart_amount", g->RestartBetAmount);
-  } else if (auto* c = setup.ComponentAs<AdditionalSetupContinuousWin>()) {
-    c->ConWin = static_cast<std::int32_t>(o->Int("wins", c->ConWin, 2, 20));
-  }
+  auto word = std::find(list.Words.begin(), list.Words.end(), kind);
+  if (word == list.Words.end()) Fail(where + ".kind", list.UnknownKind(kind));
+  ComponentSettings* c = list.Choose(static_cast<int>(word - list.Words.begin()));
+  ReadBuiltIn(j, where, *c, folder);
 }
 
 std::unique_ptr<Strategy> ReadStrategy(const json& j, const std::string& where, const std::string& folder,
@@ -376,13 +339,13 @@ std::unique_ptr<Strategy> ReadStrategy(const json& j, const std::string& where, 
   s->RoadIndex = static_cast<int>(o.Int("road", 0, 0, BaseStrategy::kRoadCount - 1));
   s->SetBetMethodEach(o.Bool("restart_method_each_shoe", true));
   s->SetBetAmountEach(o.Bool("restart_amount_each_shoe", true));
-  if (o.Has("method")) ReadMethod(o["method"], o.At("method"), *s, folder);
-  if (o.Has("amount")) ReadAmount(o["amount"], o.At("amount"), *s, folder);
+  if (o.Has("method")) ReadComponent(o["method"], o.At("method"), MethodList(*s), folder);
+  if (o.Has("amount")) ReadComponent(o["amount"], o.At("amount"), AmountList(*s), folder);
   if (o.Has("setups")) {
     const json& setups = o["setups"];
     if (!setups.is_array()) Fail(o.At("setups"), "應為列表");
     for (std::size_t i = 0; i < setups.size(); ++i)
-      ReadSetup(setups[i], o.At("setups") + "[" + std::to_string(i) + "]", *s);
+      ReadComponent(setups[i], o.At("setups") + "[" + std::to_string(i) + "]", SetupList(*s), folder);
   }
   return s;
 }
@@ -408,88 +371,32 @@ void ReadRoadSettings(const json& j, RoadSettings& roads) {
 
 // ---- writing ----
 
-ordered MethodJson(const Strategy& s) {
-  ordered m;
-  CommonBet* c = s.FrameBetMethod.CurrentComponent();
-  if (int item = s.FrameBetMethod.ItemIndex(); item >= 0 && s.FrameBetMethod.IsPlugInItem(item))
-    return PlugInJson(s.FrameBetMethod.Items()[static_cast<std::size_t>(item)], c);
-  if (auto* p = dynamic_cast<BetMethodPattern*>(c)) {
-    m["kind"] = "pattern";
-    ordered rows = ordered::array();
-    const ClientDataSet& t = p->Table();
-    for (int r = 0; r < t.RecordCount(); ++r)
-      rows.push_back({AsString(t.GetValue(r, 0)), AsString(t.GetValue(r, 1))});
-    m["rows"] = rows;
-    m["info"] = Big5ToUtf8(p->Info);
-  } else if (auto* l = dynamic_cast<BetMethodLoop*>(c)) {
-    m["kind"] = "loop";
-    m["text"] = l->LoopText;
-    m["unchanged_next_to_tie"] = l->UnchangeNextToTie;
-  } else {
-    throw StrategyFileError("策略 " + Quote(s.StrategyName) + ": 其投注法無法存入檔案");
-  }
-  return m;
-}
-
-ordered AmountRows(const ClientDataSet& t) {
-  ordered rows = ordered::array();
-  for (int r = 0; r < t.RecordCount(); ++r) rows.push_back(AsInteger(t.GetValue(r, 0)));
-  return rows;
-}
-
-ordered AmountJson(const Strategy& s) {
-  ordered a;
-  CommonBet* c = s.FrameBetAmount.CurrentComponent();
-  if (int item = s.FrameBetAmount.ItemIndex(); item >= 0 && s.FrameBetAmount.IsPlugInItem(item))
-    return PlugInJson(s.FrameBetAmount.Items()[static_cast<std::size_t>(item)], c);
-  if (auto* l = dynamic_cast<BetAmountLevel*>(c)) {
-    a["kind"] = "level";
-    a["rows"] = AmountRows(l->Table());
-    a["win_move"] = l->WinLevelMove;
-    a["lose_move"] = l->LoseLevelMove;
-    a["info"] = Big5ToUtf8(l->Info);
-  } else if (auto* f = dynamic_cast<BetAmountFlat*>(c)) {
-    a["kind"] = "flat";
-    a["stake"] = f->FlatBet;
-  } else if (auto* x = dynamic_cast<BetAmountCancel*>(c)) {
-    a["kind"] = dynamic_cast<BetAmountAntiCancel*>(c) ? "anti-cancel" : "cancel";
-    a["rows"] = AmountRows(x->Table());
-    a["pair"] = x->BetAmountNoType == BetAmountCancel::kFirstAndSecond ? "first-second" : "first-last";
-    a["break"] = x->Largest;
-    a["limit"] = x->UpperLimit;
-  } else if (s.FrameBetAmount.ItemIndex() == BetAmount::kDouble) {
-    a["kind"] = "double";
-  } else {
-    throw StrategyFileError("策略 " + Quote(s.StrategyName) + ": 其注碼法無法存入檔案");
-  }
-  return a;
-}
-
-ordered SetupJson(const AdditionalSetup& setup, const Strategy& s) {
+// The chosen component of a list: its kind and, for a built-in one, every setting its
+// description names, in that order (tables inline); a plug-in as a "plugin" entry.
+ordered ComponentJson(const ComponentList& list, int item, ComponentSettings* c, const Strategy& s) {
+  if (item >= list.BuiltIns()) return PlugInJson(list.Items[static_cast<std::size_t>(item)], c);
+  if (item < 0 || !c) throw StrategyFileError("策略 " + Quote(s.StrategyName) + ": 其" + list.What + "無法存入檔案");
   ordered o;
-  if (setup.ItemIndex() >= 0 && setup.IsPlugInItem(setup.ItemIndex()))
-    return PlugInJson(setup.Caption(), setup.CurrentSetup());
-  if (setup.ComponentAs<AdditionalSetupStartBet>()) {
-    o["kind"] = "start-bet";
-  } else if (auto* r = setup.ComponentAs<AdditionalSetupTakeProfitStopLoss>()) {
-    o["kind"] = "risk";
-    o["apply"] = r->RadioGroupApply == AdditionalSetupTakeProfitStopLoss::kWhole ? "whole" : "each-shoe";
-    o["take_profit"] = r->TakeProfit;
-    o["stop_loss"] = r->StopLoss;
-    o["rise"] = r->Rise;
-    o["fall"] = r->Fall;
-    o["restart_amount"] = r->RestartBetAmount;
-  } else if (auto* g = setup.ComponentAs<AdditionalSetupGroup>()) {
-    o["kind"] = "group";
-    o["games"] = g->UnitNoOfGame;
-    o["include_tie"] = g->IncludeTie;
-    o["restart_method"] = g->RestartBetMethod;
-    o["restart_amount"] = g->RestartBetAmount;
-  } else if (auto* c = setup.ComponentAs<AdditionalSetupContinuousWin>()) {
-    o["kind"] = "continuous-win";
-    o["wins"] = c->ConWin;
-  } else {
-    throw StrategyFileError("策略 " + Quote(s.StrategyName) + ": 其附加設定無法存入檔案");
+  o["kind"] = list.Words[static_cast<std::size_t>(item)];
+  const auto values = c->Settings();
+  for (const Setting& setting : c->Describe().Items) {
+    ordered& v = o[setting.Key];
+    if (setting.IsTable()) {
+      v = ordered::array();
+      const ClientDataSet& t = *c->SettingTable(setting.Key);
+      for (int r = 0; r < t.RecordCount(); ++r)
+        if (setting.Type == SettingType::PatternRows) v.push_back({AsString(t.GetValue(r, 0)), AsString(t.GetValue(r, 1))});
+        else v.push_back(AsInteger(t.GetValue(r, 0)));
+      continue;
+    }
+    auto at = std::find_if(values.begin(), values.end(), [&](const auto& kv) { return kv.first == setting.Key; });
+    const std::string text = at == values.end() ? setting.Default : at->second;
+    switch (setting.Type) {
+      case SettingType::Integer: v = std::stoll(text); break;
+      case SettingType::Flag: v = text == "1"; break;
+      case SettingType::Text: v = Big5ToUtf8(text); break;
+      default: v = text; break;
+    }
   }
   return o;
 }
@@ -556,10 +463,14 @@ std::string FormatStrategySet(const RoadSettings& roads, const std::vector<const
     o["road"] = s->RoadIndex;
     o["restart_method_each_shoe"] = s->BetMethodEach();
     o["restart_amount_each_shoe"] = s->BetAmountEach();
-    o["method"] = MethodJson(*s);
-    o["amount"] = AmountJson(*s);
+    // The lists only name the items here; nothing is chosen.
+    auto& m = const_cast<Strategy&>(*s);
+    o["method"] = ComponentJson(MethodList(m), s->FrameBetMethod.ItemIndex(), s->FrameBetMethod.CurrentComponent(), *s);
+    o["amount"] = ComponentJson(AmountList(m), s->FrameBetAmount.ItemIndex(), s->FrameBetAmount.CurrentComponent(), *s);
     ordered setups = ordered::array();
-    for (const auto& setup : s->AdditionalSetups) setups.push_back(SetupJson(*setup, *s));
+    const ComponentList setupList = SetupList(m);
+    for (const auto& setup : s->AdditionalSetups)
+      setups.push_back(ComponentJson(setupList, setup->ItemIndex(), setup->CurrentSetup(), *s));
     o["setups"] = setups;
     list.push_back(o);
   }

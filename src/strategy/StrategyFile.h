@@ -18,7 +18,7 @@ namespace zavuv {
 class StrategyPlugIns;
 
 // A strategy file that cannot be read; the message names the place
-// ("strategies[1].amount.kind: unknown kind \"foo\"").
+// ("strategies[1].amount.kind: 不明的 kind \"foo\" (…)").
 class StrategyFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -24,14 +24,11 @@ class PlugInError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// What a component made by a plug-in module answers beyond its contract: the
-// module's settings and whether it may run beside other threads.
+// What a component made by a plug-in module answers beyond its contract (its
+// settings go through ComponentSettings, as every component's do): whether it may
+// run beside other threads.
 class PlugInPart {
  public:
-  // One setting (value in Big5); false when the module refuses it or takes none.
-  virtual bool SetSetting(const std::string& name, const std::string& value) = 0;
-  // The settings as the module reports them, in its order (values in Big5).
-  virtual std::vector<std::pair<std::string, std::string>> Settings() = 0;
   // The module exports PlugInSerialOnly answering nonzero: its components share state,
   // so strategies that use them stay on one thread.
   virtual bool SerialOnly() const = 0;

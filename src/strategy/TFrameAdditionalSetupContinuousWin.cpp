@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/QtPanelKit.h"
+#include "widgets/QtSettingSpin.h"
 
 namespace zavuv {
 
@@ -14,7 +15,7 @@ TFrameAdditionalSetupContinuousWin::TFrameAdditionalSetupContinuousWin(Additiona
                                                                        QWidget* parent)
     : QWidget(parent), setup_(setup) {
   setObjectName(QStringLiteral("TFrameAdditionalSetupContinuousWin"));
-  SpinEditConWin = Spin(this, "SpinEditConWin", setup_.ConWin, 2, 20);
+  SpinEditConWin = Spin(this, "SpinEditConWin", setup_.ConWin, setup_.Describe().At("wins"));
   SpinEditConWin->setMinimumWidth(60);
   SpinEditConWin->setToolTip(QStringLiteral("以某個局數為一單元分析\n每當完成該局數後投注法及/或注碼法便會重新開始"));
   connect(SpinEditConWin, &QSpinBox::valueChanged, this, [this](int v) { setup_.ConWin = v; });

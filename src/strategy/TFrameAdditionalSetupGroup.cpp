@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/QtPanelKit.h"
+#include "widgets/QtSettingSpin.h"
 
 namespace zavuv {
 
@@ -16,7 +17,7 @@ TFrameAdditionalSetupGroup::TFrameAdditionalSetupGroup(AdditionalSetupGroup& set
     : QWidget(parent), setup_(setup) {
   setObjectName(QStringLiteral("TFrameAdditionalSetupGroup"));
   auto* label = Label(this, "LabelUnitNoOfGame", "每一小組的局數");
-  SpinEditUnitNoOfGame = Spin(this, "SpinEditUnitNoOfGame", setup_.UnitNoOfGame, 1, 20);
+  SpinEditUnitNoOfGame = Spin(this, "SpinEditUnitNoOfGame", setup_.UnitNoOfGame, setup_.Describe().At("games"));
   SpinEditUnitNoOfGame->setToolTip(QStringLiteral("以某個局數為一單元分析\n每當完成該局數後投注法及/或注碼法便會重新開始"));
   label->setBuddy(SpinEditUnitNoOfGame);
   CheckBoxIncludeTie = CheckBox(this, "CheckBoxIncludeTie", "局數的計算包括和", setup_.IncludeTie);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/QtPanelKit.h"
+#include "widgets/QtSettingSpin.h"
 
 namespace zavuv {
 
@@ -28,13 +29,14 @@ TFrameAdditionalSetupTakeProfitStopLoss::TFrameAdditionalSetupTakeProfitStopLoss
   radios->addWidget(RadioWhole);
   radios->addStretch(1);
 
-  SpinEditTakeProfit = Spin(this, "SpinEditTakeProfit", setup_.TakeProfit, 0, 10000000);
+  const SettingsDescription& d = setup_.Describe();
+  SpinEditTakeProfit = Spin(this, "SpinEditTakeProfit", setup_.TakeProfit, d.At("take_profit"));
   SpinEditTakeProfit->setToolTip(QStringLiteral("輸入0即表示不設定止賺點"));
-  SpinEditStopLoss = Spin(this, "SpinEditStopLoss", setup_.StopLoss, -10000000, 0);
+  SpinEditStopLoss = Spin(this, "SpinEditStopLoss", setup_.StopLoss, d.At("stop_loss"));
   SpinEditStopLoss->setToolTip(QStringLiteral("輸入0即表示不設定止蝕點"));
-  SpinEditRise = Spin(this, "SpinEditRise", setup_.Rise, 0, 10000000);
+  SpinEditRise = Spin(this, "SpinEditRise", setup_.Rise, d.At("rise"));
   SpinEditRise->setToolTip(QStringLiteral("輸入0即表示不設定回升點"));
-  SpinEditFall = Spin(this, "SpinEditFall", setup_.Fall, 0, 10000000);
+  SpinEditFall = Spin(this, "SpinEditFall", setup_.Fall, d.At("fall"));
   SpinEditFall->setToolTip(QStringLiteral("輸入0即表示不設定回落點"));
   CheckBoxRestartBetAmount = CheckBox(this, "CheckBoxRestartBetAmount",
                                       "遇到以上停止下注情況後, 在下一靴便重新開始注碼法", setup_.RestartBetAmount);

@@ -84,7 +84,7 @@ TEST(Board, ChampionsAndLevelBoardsHaveTheirOwnColumns) {
   EXPECT_EQ(boards.Levelboard.Width(), 365);
   EXPECT_EQ(boards.Billboard.Width(), 698);
   EXPECT_STREQ(boards.Levelboard.Caption(), "英雄榜");
-  EXPECT_STREQ(boards.Victor.RequestLine(), "VICTOR:");
+  EXPECT_EQ(boards.Victor.RequestLine(), "VICTOR:");
   EXPECT_FALSE(boards.HandleReply("LEVEL", "1:2:3"));
 }
 

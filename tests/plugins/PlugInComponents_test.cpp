@@ -47,7 +47,7 @@ void Set(Published* component, const std::string& name, const std::string& value
   ASSERT_TRUE(core->SetSetting(name, value)) << name << "=" << value;
 }
 
-std::string Setting(Published* component, const std::string& name) {
+std::string SettingOf(Published* component, const std::string& name) {
   for (const auto& [n, v] : PlugInCoreOf(component)->Settings())
     if (n == name) return v;
   return "(none)";
@@ -65,7 +65,7 @@ struct Probed {
     probe->ComboBoxSelectChange(Item(TestModules(), TPlugIns::kSetup, "probe"));
   }
   void Set(const std::string& name, const std::string& value) { ::Set(probe->CurrentSetup(), name, value); }
-  std::string Seen(const std::string& name) { return Setting(probe->CurrentSetup(), name); }
+  std::string Seen(const std::string& name) { return SettingOf(probe->CurrentSetup(), name); }
 };
 
 }  // namespace
@@ -82,8 +82,8 @@ TEST(PlugInComponents, SampleMethodAndAmountAreDrivenByNameLikeBuiltIns) {
   ASSERT_NE(amount, nullptr);
   EXPECT_EQ(method->ClassInfo().Name(), "PlugInBet");
   EXPECT_NE(FindPublished(*method, "getbet"), nullptr);
-  EXPECT_EQ(Setting(amount, "base"), "100");
-  EXPECT_EQ(Setting(amount, "cap"), "3200");
+  EXPECT_EQ(SettingOf(amount, "base"), "100");
+  EXPECT_EQ(SettingOf(amount, "cap"), "3200");
 
   // Follow the last result on the big road; martingale from 100.
   RunShoe(s, "BBPPTPB");
@@ -109,7 +109,7 @@ TEST(PlugInComponents, SampleMethodAndAmountAreDrivenByNameLikeBuiltIns) {
   EXPECT_FALSE(PlugInCoreOf(amount)->SetSetting("cap", "-1"));
   EXPECT_FALSE(PlugInCoreOf(amount)->SetSetting("base", "12x"));
   EXPECT_FALSE(PlugInCoreOf(amount)->SetSetting("ceiling", "5"));
-  EXPECT_EQ(Setting(amount, "cap"), "300");
+  EXPECT_EQ(SettingOf(amount, "cap"), "300");
   RunShoe(s, "BBBBBB");
   EXPECT_EQ(Bets(t), " PPPPP");
   EXPECT_EQ(t.At(1).betAmount, 100);
@@ -137,7 +137,7 @@ TEST(PlugInComponents, SampleMethodAndAmountAreDrivenByNameLikeBuiltIns) {
   // new one with its defaults.
   s.SelectBetAmount(1);
   s.SelectBetAmount(5);
-  EXPECT_EQ(Setting(s.FrameBetAmount.CurrentComponent(), "cap"), "3200");
+  EXPECT_EQ(SettingOf(s.FrameBetAmount.CurrentComponent(), "cap"), "3200");
 }
 
 TEST(PlugInComponents, SetupBlanksBetsInAfterGetBetUntilTheNextShoe) {

@@ -60,7 +60,7 @@ std::string One(const std::string& entry, const char* key = "method") {
   return std::string(R"({"strategies": [{")") + key + "\": " + entry + "}]}";
 }
 
-std::string Setting(Published* component, const std::string& name) {
+std::string SettingOf(Published* component, const std::string& name) {
   for (const auto& [n, v] : PlugInCoreOf(component)->Settings())
     if (n == name) return v;
   return "(none)";
@@ -88,16 +88,16 @@ TEST(PlugInFiles, StrategyFilesNamePlugInsAndKeepTheirSettings) {
   Strategy& a = *set.Strategies[0];
   EXPECT_EQ(a.FrameBetMethod.ItemIndex(), 2);
   EXPECT_EQ(a.FrameBetAmount.ItemIndex(), 5);
-  EXPECT_EQ(Setting(a.FrameBetAmount.CurrentComponent(), "base"), "50");
-  EXPECT_EQ(Setting(a.FrameBetAmount.CurrentComponent(), "cap"), "400");
+  EXPECT_EQ(SettingOf(a.FrameBetAmount.CurrentComponent(), "base"), "50");
+  EXPECT_EQ(SettingOf(a.FrameBetAmount.CurrentComponent(), "cap"), "400");
   ASSERT_EQ(a.AdditionalSetups.size(), 2u);
   EXPECT_EQ(a.AdditionalSetups[0]->ItemIndex(), 4);
   EXPECT_EQ(a.AdditionalSetups[0]->Caption(), "連輸後停止本靴");
-  EXPECT_EQ(Setting(a.AdditionalSetups[0]->CurrentSetup(), "losses"), "3");
+  EXPECT_EQ(SettingOf(a.AdditionalSetups[0]->CurrentSetup(), "losses"), "3");
   // Setups made later offer the plug-in as well.
   EXPECT_EQ(a.CreateSetup().Items().size(), 5u);
   a.DestroySetup(2);
-  EXPECT_EQ(Setting(set.Strategies[1]->FrameBetMethod.CurrentComponent(), "reverse"), "1");
+  EXPECT_EQ(SettingOf(set.Strategies[1]->FrameBetMethod.CurrentComponent(), "reverse"), "1");
 
   // Written back with its settings, and read again to the same.
   std::string text = FormatStrategySet(set.Roads, {&a, set.Strategies[1].get()});

@@ -19,7 +19,7 @@ class AskRoadTest : public QObject {
     TFormDaruvedaZizeveva window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.PageControl1->setCurrentWidget(window.TabSheetRoad);
+    window.PageControl1->setCurrentWidget(window.FrameRoads);
     QtAskRoad* ask = window.FrameRoads->PanelAskRoad;
     QVERIFY(ask->isVisibleTo(&window));
     QCOMPARE(ask->Marks(), AskRoadMarks{});

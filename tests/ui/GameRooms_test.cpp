@@ -28,6 +28,7 @@
 #include "rooms/QtRoomHost.h"
 #include "rooms/TFrameGameRoomClientBattle.h"
 #include "rooms/TFrameGameRoomClientPractice.h"
+#include "online/QtOnlineSession.h"
 #include "rooms/TFrameGameRooms.h"
 #include "shoes/ShoesData.h"
 #include "table/Big5.h"
@@ -327,29 +328,30 @@ class GameRoomsTest : public QObject {
     static_cast<BetAmountFlat*>(s.FrameBetAmount.CurrentComponent())->FlatBet = 500;
     bool locked = false;
     bench.OnAutoBetLock = [&](bool on) { locked = on; };
-    TFrameGameRooms page(bench);
+    QtOnlineSession online(bench, nullptr);
+    TFrameGameRooms page(online);
     std::vector<std::string> lines;
-    page.Host().Connected = [] { return true; };
-    page.Host().Send = [&](const std::string& text) { lines.push_back(text); };
+    online.Host().Connected = [] { return true; };
+    online.Host().Send = [&](const std::string& text) { lines.push_back(text); };
     QCOMPARE(page.PageControlGameRoom->count(), 6);
     QCOMPARE(page.PageControlGameRoom->tabText(page.PageControlGameRoom->currentIndex()), QStringLiteral("戰場"));
     QCOMPARE(page.FrameGameRoomClientBattle[2]->objectName(), QStringLiteral("FrameGameRoomClientBattle3"));
 
-    QVERIFY(page.HandleLine("BATTLE2", "GAMESTATUS:SHOENOTSTARTED"));
-    QVERIFY(!page.HandleLine("CHAT", "x"));
+    QVERIFY(online.Session().HandleRoomLine("BATTLE2", "GAMESTATUS:SHOENOTSTARTED"));
+    QVERIFY(!online.Session().HandleRoomLine("CHAT", "x"));
     page.FrameGameRoomClientBattle[1]->BtnAutoBet->click();
     QVERIFY(locked);
     QCOMPARE(bench.AutoBetHolder(), std::string("BATTLE2"));
-    page.HandleLine("BATTLE2", "GAMESTATUS:GAMESTARTED");
+    online.Session().HandleRoomLine("BATTLE2", "GAMESTATUS:GAMESTARTED");
     QCOMPARE(lines, std::vector<std::string>{"BATTLE2:BET:0:500:0"});
-    page.HandleLine("BATTLE2", "GAMERESULT:P");
+    online.Session().HandleRoomLine("BATTLE2", "GAMERESULT:P");
     QCOMPARE(s.AccProfit, 500.0);
     page.FrameGameRoomClientBattle[0]->BtnAutoBet->click();
     QCOMPARE(messages.back(), QStringLiteral("已有其他遊戲室佔用自動下注"));
     page.FrameGameRoomClientBattle[1]->BtnAutoBet->click();
     QVERIFY(!locked);
     QVERIFY(!bench.Shoes().BatchRunning);
-    page.HandleLine("PRACTICE", "SCORE:3:1");
+    online.Session().HandleRoomLine("PRACTICE", "SCORE:3:1");
     QCOMPARE(page.FrameGameRoomClientPractice->LabelGuessWin->text(), QStringLiteral("3"));
   }
 
@@ -371,16 +373,17 @@ class GameRoomsTest : public QObject {
     static_cast<BetMethodLoop*>(s.FrameBetMethod.CurrentComponent())->LoopText = "B";
     static_cast<BetAmountFlat*>(s.FrameBetAmount.CurrentComponent())->FlatBet = 100;
     s.OnFinishAnalysis = [] { throw std::runtime_error("策略無法完成"); };
-    TFrameGameRooms page(bench);
-    page.Host().Connected = [] { return true; };
-    page.Host().Send = [](const std::string&) {};
+    QtOnlineSession online(bench, nullptr);
+    TFrameGameRooms page(online);
+    online.Host().Connected = [] { return true; };
+    online.Host().Send = [](const std::string&) {};
     TFrameGameRoomClientBattle& room = *page.FrameGameRoomClientBattle[0];
-    QVERIFY(page.HandleLine("BATTLE", "GAMESTATUS:SHOENOTSTARTED"));
+    QVERIFY(online.Session().HandleRoomLine("BATTLE", "GAMESTATUS:SHOENOTSTARTED"));
     room.BtnAutoBet->click();
     QVERIFY(bench.AutoBetting());
     // The net bet of 100 on the banker is refused: the room stops, says so, and then
     // shows the strategy's error.
-    QVERIFY(page.HandleLine("BATTLE", "GAMESTATUS:GAMESTARTED"));
+    QVERIFY(online.Session().HandleRoomLine("BATTLE", "GAMESTATUS:GAMESTARTED"));
     QCOMPARE(messages.mid(1), (QStringList{QStringLiteral("下注莊的金額最少300\n自動下注功能停止"),
                                            QStringLiteral("策略無法完成")}));
     QVERIFY(!room.BtnAutoBet->isChecked());
@@ -388,9 +391,9 @@ class GameRoomsTest : public QObject {
     QVERIFY(!bench.AutoBetting());
     QVERIFY(!bench.Shoes().BatchRunning);
     // The next shoe is no longer followed, and the lines go on.
-    QVERIFY(page.HandleLine("BATTLE", "GAMESTATUS:SHOENOTSTARTED"));
+    QVERIFY(online.Session().HandleRoomLine("BATTLE", "GAMESTATUS:SHOENOTSTARTED"));
     QVERIFY(!room.Room().AutoBetActive);
-    QVERIFY(page.HandleLine("BATTLE", "TIMELEFT:5"));
+    QVERIFY(online.Session().HandleRoomLine("BATTLE", "TIMELEFT:5"));
     QCOMPARE(room.LabelGameStatus->text(), QStringLiteral("剩餘下注時間:5秒"));
   }
 

@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include "app/TFormDaruvedaZizeveva.h"
+#include "app/TFrameRoads.h"
+#include "app/TFrameStrategies.h"
 #include "bets/BetMethodPattern.h"
 #include "bets/QtPlugInComboBox.h"
 #include "bets/TFrameBetMethod.h"
@@ -87,7 +89,7 @@ class KeepWorkTest : public QObject {
   }
 
   void closeNamesTheChangedStrategyPages() {
-    window->BtnCreateStrategy->click();   // a new page: the set changed
+    window->FrameStrategies->BtnCreateStrategy->click();   // a new page: the set changed
     TFrameStrategy* page = window->StrategyPages().back();
     page->GetStrategy().SetBetAmountEach(false);
     answer = SaveAnswer::Discard;
@@ -133,13 +135,13 @@ class KeepWorkTest : public QObject {
     const QString path = dir.filePath(QStringLiteral("set.json"));
     QVERIFY(window->SaveStrategies(path));
     files << path;
-    window->BtnReadStrategies->click();
+    window->FrameStrategies->BtnReadStrategies->click();
     QVERIFY(saveQuestions.isEmpty());   // nothing changed
 
     window->StrategyPages().front()->GetStrategy().SetBetMethodEach(false);
     answer = SaveAnswer::Cancel;
     files << path;
-    window->BtnReadStrategies->click();
+    window->FrameStrategies->BtnReadStrategies->click();
     QCOMPARE(saveQuestions.size(), 1);
     QVERIFY(saveQuestions[0].contains(QStringLiteral("策略1")));
     QVERIFY(!window->StrategyPages().front()->GetStrategy().BetMethodEach());   // kept
@@ -229,10 +231,10 @@ class KeepWorkTest : public QObject {
     QCOMPARE(window->Recent.Shoes, QStringList{QStringLiteral("/tmp/a.DAT")});
 
     // The road settings come back with the window; a damaged key reads as the default.
-    window->SpinEditNoOfBall[1]->setValue(9);
-    window->CheckBoxBallRoadIgnoreTie[2]->setChecked(true);
-    window->MinorRoadSheet2->ComboBoxRoad->setCurrentText(QStringLiteral("珠路2"));
-    window->MainRoadSheet->TrackBar->setValue(25);
+    window->FrameRoads->SpinEditNoOfBall[1]->setValue(9);
+    window->FrameRoads->CheckBoxBallRoadIgnoreTie[2]->setChecked(true);
+    window->FrameRoads->MinorRoadSheet2->ComboBoxRoad->setCurrentText(QStringLiteral("珠路2"));
+    window->FrameRoads->MainRoadSheet->TrackBar->setValue(25);
     window->FrameGameRooms->FrameGameRoomClientBattle[1]->RoadSheet2->TrackBar->setValue(20);
     answer = SaveAnswer::Discard;
     QVERIFY(window->close());
@@ -245,15 +247,15 @@ class KeepWorkTest : public QObject {
     };
     QVERIFY(restart());
     QCOMPARE(window->BeadSettings().beads[1], 9);
-    QCOMPARE(window->SpinEditNoOfBall[1]->value(), 9);
-    QVERIFY(window->CheckBoxBallRoadIgnoreTie[2]->isChecked() && window->BeadSettings().ignoreTies[2]);
-    QCOMPARE(window->MinorRoadSheet2->ComboBoxRoad->currentText(), QStringLiteral("珠路2"));
-    QCOMPARE(window->MinorRoadSheet1->ComboBoxRoad->currentText(), QStringLiteral("大眼仔"));
-    QCOMPARE(window->MainRoadSheet->CellSize(), 25);
+    QCOMPARE(window->FrameRoads->SpinEditNoOfBall[1]->value(), 9);
+    QVERIFY(window->FrameRoads->CheckBoxBallRoadIgnoreTie[2]->isChecked() && window->BeadSettings().ignoreTies[2]);
+    QCOMPARE(window->FrameRoads->MinorRoadSheet2->ComboBoxRoad->currentText(), QStringLiteral("珠路2"));
+    QCOMPARE(window->FrameRoads->MinorRoadSheet1->ComboBoxRoad->currentText(), QStringLiteral("大眼仔"));
+    QCOMPARE(window->FrameRoads->MainRoadSheet->CellSize(), 25);
     QCOMPARE(window->FrameGameRooms->FrameGameRoomClientBattle[1]->RoadSheet2->CellSize(), 20);
     window->Shoes().AppendShoe({"S1", "BBPPBBPPBB", ""});
     window->Shoes().Table().First();
-    QCOMPARE(window->MinorRoadSheet2->RoadData(), std::string("BBPPBBPPB/B"));
+    QCOMPARE(window->FrameRoads->MinorRoadSheet2->RoadData(), std::string("BBPPBBPPB/B"));
     answer = SaveAnswer::Discard;
     QVERIFY(window->close());
     {
@@ -264,21 +266,21 @@ class KeepWorkTest : public QObject {
     }
     QVERIFY(restart());
     QCOMPARE(window->BeadSettings().beads[1], 6);
-    QCOMPARE(window->MainRoadSheet->CellSize(), 18);
-    QCOMPARE(window->MinorRoadSheet2->ComboBoxRoad->currentText(), QStringLiteral("小路"));
+    QCOMPARE(window->FrameRoads->MainRoadSheet->CellSize(), 18);
+    QCOMPARE(window->FrameRoads->MinorRoadSheet2->ComboBoxRoad->currentText(), QStringLiteral("小路"));
     QVERIFY(window->BeadSettings().ignoreTies[2]);
   }
 
   void deletingAPageAsks() {
-    window->BtnCreateStrategy->click();
-    QCOMPARE(window->PageControlStrategy->count(), 2);
+    window->FrameStrategies->BtnCreateStrategy->click();
+    QCOMPARE(window->FrameStrategies->PageControlStrategy->count(), 2);
     yes = false;
-    window->BtnDestroyStrategy->click();
+    window->FrameStrategies->BtnDestroyStrategy->click();
     QCOMPARE(questions, QStringList{QStringLiteral("刪除本策略?")});
-    QCOMPARE(window->PageControlStrategy->count(), 2);
+    QCOMPARE(window->FrameStrategies->PageControlStrategy->count(), 2);
     yes = true;
-    window->BtnDestroyStrategy->click();
-    QCOMPARE(window->PageControlStrategy->count(), 1);
+    window->FrameStrategies->BtnDestroyStrategy->click();
+    QCOMPARE(window->FrameStrategies->PageControlStrategy->count(), 1);
   }
 
  private:

@@ -33,7 +33,7 @@ using namespace zavuv;
 
 namespace {
 
-QString Setting(Published* component, const std::string& name) {
+QString SettingOf(Published* component, const std::string& name) {
   for (const auto& [n, v] : PlugInCoreOf(component)->Settings())
     if (n == name) return QString::fromStdString(v);
   return QStringLiteral("(none)");
@@ -127,8 +127,8 @@ class PlugInsTest : public QObject {
     QCOMPARE(cap->value(), 3200);
     cap->setValue(800);
     base->setValue(25);
-    QCOMPARE(Setting(s.FrameBetAmount.CurrentComponent(), "cap"), QStringLiteral("800"));
-    QCOMPARE(Setting(s.FrameBetAmount.CurrentComponent(), "base"), QStringLiteral("25"));
+    QCOMPARE(SettingOf(s.FrameBetAmount.CurrentComponent(), "cap"), QStringLiteral("800"));
+    QCOMPARE(SettingOf(s.FrameBetAmount.CurrentComponent(), "base"), QStringLiteral("25"));
     // The next choice frees the component; its panel goes first.
     s.SelectBetAmount(1);
     QVERIFY(panel.isNull());
@@ -138,7 +138,7 @@ class PlugInsTest : public QObject {
     auto* reverse = method->findChild<QCheckBox*>(QStringLiteral("CheckBoxReverse"));
     QVERIFY(reverse);
     reverse->setChecked(true);
-    QCOMPARE(Setting(s.FrameBetMethod.CurrentComponent(), "reverse"), QStringLiteral("1"));
+    QCOMPARE(SettingOf(s.FrameBetMethod.CurrentComponent(), "reverse"), QStringLiteral("1"));
 
     AdditionalSetup& setup = s.CreateSetup();
     setup.ComboBoxSelectChange(4);
@@ -149,7 +149,7 @@ class PlugInsTest : public QObject {
           QStringLiteral("SpinEditLosses"));
       QVERIFY(losses);
       losses->setValue(5);
-      QCOMPARE(Setting(setup.CurrentSetup(), "losses"), QStringLiteral("5"));
+      QCOMPARE(SettingOf(setup.CurrentSetup(), "losses"), QStringLiteral("5"));
     }
     setup.ComboBoxSelectChange(0);
     s.ReleaseComponents();

@@ -62,6 +62,7 @@ class ServerClientTest : public QObject {
   std::unique_ptr<TFormSignUp> signUp;
   std::unique_ptr<TFormChangeInfo> changeInfo;
   std::unique_ptr<net::testkit::RecordingSink> sink;
+  std::unique_ptr<net::Dispatcher> dispatcher;
   std::unique_ptr<QtServerClient> client;
   Settings settings;
 
@@ -80,7 +81,8 @@ class ServerClientTest : public QObject {
     signUp = std::make_unique<TFormSignUp>();
     changeInfo = std::make_unique<TFormChangeInfo>();
     sink = std::make_unique<net::testkit::RecordingSink>();
-    client = std::make_unique<QtServerClient>(nullptr, *sink, "zavuv");
+    dispatcher = std::make_unique<net::Dispatcher>(*sink, "zavuv");
+    client = std::make_unique<QtServerClient>(nullptr, *dispatcher);
     client->SetDialogs(login.get(), signUp.get(), changeInfo.get());
     settings = Settings{};
     settings.server = ServerChoice::Other;

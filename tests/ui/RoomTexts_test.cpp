@@ -74,10 +74,10 @@ class RoomTextsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QSize start = window.size();
     QCOMPARE(start, QSize(793, 533));
-    window.PageControl1->setCurrentWidget(window.TabSheetGameRoom);
+    window.PageControl1->setCurrentWidget(window.FrameGameRooms);
     TFrameGameRooms& rooms = *window.FrameGameRooms;
     for (const char* room : {"PRACTICE", "BATTLE", "BATTLE2", "BATTLE3", "BATTLE4", "BATTLE5"})
-      QVERIFY(rooms.HandleLine(room, CardLeftLine()));
+      QVERIFY(window.Online().Session().HandleRoomLine(room, CardLeftLine()));
     QStringList faults, markup;
     for (QSize size : {start, QSize(1600, 1000)}) {
       window.resize(size);
@@ -140,16 +140,17 @@ class RoomTextsTest : public QObject {
     TFormDaruvedaZizeveva window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    window.PageControl1->setCurrentWidget(window.TabSheetGameRoom);
+    window.PageControl1->setCurrentWidget(window.FrameGameRooms);
     TFrameGameRooms& rooms = *window.FrameGameRooms;
     TFrameGameRoomClientBattle& battle = *rooms.FrameGameRoomClientBattle[0];
     TFrameGameRoomClientPractice& practice = *rooms.FrameGameRoomClientPractice;
+    OnlineSession& online = window.Online().Session();
     const QString fake = QStringLiteral("<font color=red size=7>系統訊息</font>");
     const QString image = QStringLiteral("<img src=\"file:///etc/hostname\">");
-    rooms.HandleLine("BATTLE", "UTF8STATUS:" + fake.toStdString());
-    rooms.HandleLine("BATTLE", "BET:<b>1</b>:<i>2</i>:" + image.toStdString());
-    rooms.HandleLine("PRACTICE", "SCORE:&lt;:<");
-    rooms.HandleLine("BATTLE", "UTF8SCORE:R&D");
+    online.HandleRoomLine("BATTLE", "UTF8STATUS:" + fake.toStdString());
+    online.HandleRoomLine("BATTLE", "BET:<b>1</b>:<i>2</i>:" + image.toStdString());
+    online.HandleRoomLine("PRACTICE", "SCORE:&lt;:<");
+    online.HandleRoomLine("BATTLE", "UTF8SCORE:R&D");
     const std::vector<std::pair<QLabel*, QString>> shown = {
         {battle.LabelGameStatus, fake},           {battle.LabelBankerBet, QStringLiteral("<B>1</B>")},
         {battle.LabelPlayerBet, QStringLiteral("<I>2</I>")}, {battle.LabelTieBet, image},

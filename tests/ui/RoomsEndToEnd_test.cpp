@@ -25,6 +25,7 @@
 
 #include "app/QtServerClient.h"
 #include "app/TFormDaruvedaZizeveva.h"
+#include "app/TFrameStrategies.h"
 #include "app/TFrameAccount.h"
 #include "app/TFrameSystemSetup.h"
 #include "app/Workbench.h"
@@ -184,8 +185,8 @@ class RoomsEndToEndTest : public QObject {
     std::vector<ConfirmedBet> confirmed;
     ConfirmedBet current;
     int lateRefusals = 0;
-    auto forward = window->FrameAccount->OnRoomMessage;
-    window->FrameAccount->OnRoomMessage = [&](std::string_view roomName, std::string_view arguments) {
+    auto forward = window->Online().Session().RoomLine;
+    window->Online().Session().RoomLine = [&](std::string_view roomName, std::string_view arguments) {
       forward(roomName, arguments);
       if (roomName != "BATTLE" || phase == Phase::Done) return;
       const QString line = QString::fromUtf8(arguments.data(), static_cast<qsizetype>(arguments.size()));
@@ -216,22 +217,22 @@ class RoomsEndToEndTest : public QObject {
       if (parts[0] == QLatin1String("GAMERESULT")) confirmed.push_back(current);
     };
 
-    window->BtnConnect->click();
-    QVERIFY2(window->FrameAccount->Client().LoggedIn(), qPrintable(messages.join('|')));
+    window->FrameAccount->BtnConnect->click();
+    QVERIFY2(window->Online().Client().LoggedIn(), qPrintable(messages.join('|')));
     room.CheckBoxRecord->setChecked(true);
     QTRY_VERIFY_WITH_TIMEOUT(phase != Phase::Waiting, 120000);
     QVERIFY2(autoBetStarted, qPrintable(messages.join('|')));
-    QVERIFY(!window->BtnCreateStrategy->isEnabled());
+    QVERIFY(!window->FrameStrategies->BtnCreateStrategy->isEnabled());
     // A picture of the window mid-shoe for the README when ZAVUV_SCREENSHOTS names a folder.
     if (const QString shots = qEnvironmentVariable("ZAVUV_SCREENSHOTS"); !shots.isEmpty()) {
-      window->PageControl1->setCurrentWidget(window->TabSheetGameRoom);
+      window->PageControl1->setCurrentWidget(window->FrameGameRooms);
       QTRY_VERIFY_WITH_TIMEOUT(room.Room().ShoeResult.size() >= 25 && room.Room().GameStatus == "GAMESTARTED", 60000);
       QVERIFY(window->grab().save(shots + QStringLiteral("/live-battle-room.png")));
     }
     QTRY_VERIFY_WITH_TIMEOUT(phase == Phase::Done, 180000);
     room.BtnAutoBet->click();
     QVERIFY2(!room.BtnAutoBet->isChecked(), qPrintable(messages.join(QLatin1Char('|'))));
-    QVERIFY(window->BtnCreateStrategy->isEnabled());
+    QVERIFY(window->FrameStrategies->BtnCreateStrategy->isEnabled());
     window->FrameAccount->BtnConnect->click();  // log out
     // Logged out, the room neither counts down nor takes a bet it cannot send.
     QCOMPARE(room.LabelGameStatus->text(), QStringLiteral("未連線"));
@@ -329,8 +330,8 @@ class RoomsEndToEndTest : public QObject {
       std::string cards;
     };
     std::map<std::string, Held> rooms{{"BATTLE", {}}, {"PRACTICE", {}}};
-    auto forward = window->FrameAccount->OnRoomMessage;
-    window->FrameAccount->OnRoomMessage = [&](std::string_view roomName, std::string_view arguments) {
+    auto forward = window->Online().Session().RoomLine;
+    window->Online().Session().RoomLine = [&](std::string_view roomName, std::string_view arguments) {
       auto it = rooms.find(std::string(roomName));
       if (it == rooms.end()) return forward(roomName, arguments);
       Held& room = it->second;
@@ -355,8 +356,8 @@ class RoomsEndToEndTest : public QObject {
         practice.BtnGuessBanker->click();
       }
     };
-    window->BtnConnect->click();
-    QVERIFY2(window->FrameAccount->Client().LoggedIn(), qPrintable(messages.join('|')));
+    window->FrameAccount->BtnConnect->click();
+    QVERIFY2(window->Online().Client().LoggedIn(), qPrintable(messages.join('|')));
     QTRY_VERIFY_WITH_TIMEOUT(rooms["BATTLE"].held && rooms["PRACTICE"].held, 120000);
     QTRY_VERIFY_WITH_TIMEOUT(!battle.TimerShowCardAndResult->isActive() && !practice.TimerShowCardAndResult->isActive(),
                              10000);
@@ -381,7 +382,7 @@ class RoomsEndToEndTest : public QObject {
     QVERIFY(!battle.EditShoeResult->text().isEmpty());
 
     if (const QString shots = qEnvironmentVariable("ZAVUV_SCREENSHOTS"); !shots.isEmpty()) {
-      window->PageControl1->setCurrentWidget(window->TabSheetGameRoom);
+      window->PageControl1->setCurrentWidget(window->FrameGameRooms);
       window->resize(1280, 840);
       QTest::qWait(50);
       window->FrameGameRooms->PageControlGameRoom->setCurrentIndex(1);
@@ -391,7 +392,7 @@ class RoomsEndToEndTest : public QObject {
       QTest::qWait(50);
       QVERIFY(practice.grab().save(shots + QStringLiteral("/practice-room.png")));
     }
-    window->FrameAccount->OnRoomMessage = forward;
+    window->Online().Session().RoomLine = forward;
     window->FrameAccount->BtnConnect->click();  // log out
     server.terminate();
     QVERIFY(server.waitForFinished(10000));

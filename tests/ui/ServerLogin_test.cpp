@@ -53,7 +53,8 @@ class ServerLoginTest : public QObject {
     TFormChangeInfo changeInfo;
     net::testkit::RecordingSink sink;
     {
-      QtServerClient client(nullptr, sink, "zavuv");
+      net::Dispatcher dispatcher(sink, "zavuv");
+      QtServerClient client(nullptr, dispatcher);
       client.SetDialogs(&login, &signUp, &changeInfo);
       client.SetPort(port);
       client.SetSettingsSource([&] {

@@ -83,7 +83,8 @@ class ServerTlsTest : public QObject {
     const QString fingerprint =
         QString::fromLatin1(QSslCertificate(pem.readAll()).digest(QCryptographicHash::Sha256).toHex(':').toUpper());
     {
-      QtServerClient client(nullptr, sink, "zavuv");
+      net::Dispatcher dispatcher(sink, "zavuv");
+      QtServerClient client(nullptr, dispatcher);
       client.SetDialogs(&login, &signUp, &changeInfo);
       client.SetPort(ports[0]);   // not used: TLS goes to the TLS port of the settings
       client.SetKnownHostsFile([&] { return knownHosts; });

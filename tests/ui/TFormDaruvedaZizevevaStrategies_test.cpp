@@ -37,6 +37,8 @@
 #include "app/TFrameShoeStrip.h"
 #include "app/TFrameStrategies.h"
 #include "app/TFormDaruvedaZizeveva.h"
+#include "app/TFrameRoads.h"
+#include "app/TFrameCombinedResults.h"
 #include "bets/QtPlugInComboBox.h"
 #include "bets/TFrameBetAmount.h"
 #include "bets/TFrameBetAmountFlat.h"
@@ -109,7 +111,7 @@ class StrategyTabTest : public QObject {
     window = std::make_unique<TFormDaruvedaZizeveva>();
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    window->PageControl1->setCurrentWidget(window->TabSheetStrategy);
+    window->PageControl1->setCurrentWidget(window->FrameStrategies);
   }
   void cleanup() {
     window.reset();
@@ -118,23 +120,23 @@ class StrategyTabTest : public QObject {
   }
 
   void pagesAreNamedAndDeleted() {
-    QTabWidget* tabs = window->PageControlStrategy;
+    QTabWidget* tabs = window->FrameStrategies->PageControlStrategy;
     QCOMPARE(Captions(tabs), QStringList{"策略1"});
-    QVERIFY(window->BtnCreateStrategy->isEnabled());
-    QTest::mouseClick(window->BtnCreateStrategy, Qt::LeftButton);
-    QTest::mouseClick(window->BtnCreateStrategy, Qt::LeftButton);
+    QVERIFY(window->FrameStrategies->BtnCreateStrategy->isEnabled());
+    QTest::mouseClick(window->FrameStrategies->BtnCreateStrategy, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnCreateStrategy, Qt::LeftButton);
     QCOMPARE(Captions(tabs), (QStringList{"策略1", "策略2", "策略3"}));
     QCOMPARE(tabs->currentIndex(), 2);
     tabs->setCurrentIndex(1);
-    QTest::mouseClick(window->BtnDestroyStrategy, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnDestroyStrategy, Qt::LeftButton);
     QCOMPARE(Captions(tabs), (QStringList{"策略1", "策略3"}));
-    QTest::mouseClick(window->BtnCreateStrategy, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnCreateStrategy, Qt::LeftButton);
     QCOMPARE(Captions(tabs), (QStringList{"策略1", "策略3", "策略2"}));
     // A renamed page frees its number.
     TFrameStrategy* first = window->StrategyPages()[0];
     first->EditStrategyName->setText(QStringLiteral("A"));
     QCOMPARE(tabs->tabText(0), QStringLiteral("A"));
-    QTest::mouseClick(window->BtnCreateStrategy, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnCreateStrategy, Qt::LeftButton);
     QCOMPARE(tabs->tabText(3), QStringLiteral("策略1"));
     // Every new page starts with the first bet method and bet amount method.
     TFrameStrategy* last = window->StrategyPages()[3];
@@ -142,12 +144,12 @@ class StrategyTabTest : public QObject {
     QCOMPARE(last->ComboBoxBetAmount->currentIndex(), 0);
     QCOMPARE(last->GetStrategy().MainForm, &window->Host());
 
-    while (tabs->count() > 0) QTest::mouseClick(window->BtnDestroyStrategy, Qt::LeftButton);
-    QTest::mouseClick(window->BtnDestroyStrategy, Qt::LeftButton);   // nothing left: nothing happens
+    while (tabs->count() > 0) QTest::mouseClick(window->FrameStrategies->BtnDestroyStrategy, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnDestroyStrategy, Qt::LeftButton);   // nothing left: nothing happens
     // Without a strategy the range run still writes one row per game, none with a bet.
     window->Shoes().AppendShoe({"S1", "BPT", ""});
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
-    QAbstractItemModel* combined = window->DBGridAnalysis->model();
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
+    QAbstractItemModel* combined = window->FrameCombinedResults->DBGridAnalysis->model();
     QCOMPARE(combined->rowCount(), 3);
     QCOMPARE(combined->index(2, 2).data().toString(), QStringLiteral(" "));
     QCOMPARE(combined->index(2, 6).data().toString(), QStringLiteral("0"));
@@ -159,33 +161,34 @@ class StrategyTabTest : public QObject {
   // its controls are off, and the window keeps its size; stopping gives it all back.
   void autoBettingRoomIsNamedOnThePage() {
     TFrameGameRooms& rooms = *window->FrameGameRooms;
-    rooms.Host().Connected = [] { return true; };
-    rooms.Host().Send = [](const std::string&) {};
-    rooms.ConnectionChanged(true);
+    OnlineSession& online = window->Online().Session();
+    window->Online().Host().Connected = [] { return true; };
+    window->Online().Host().Send = [](const std::string&) {};
+    online.ConnectionChanged(true);
     const QSize size = window->size();
     TFrameGameRoomClientBattle& room = *rooms.FrameGameRoomClientBattle[1];
-    QVERIFY(rooms.HandleLine("BATTLE2", "GAMESTATUS:SHOENOTSTARTED"));
+    QVERIFY(online.HandleRoomLine("BATTLE2", "GAMESTATUS:SHOENOTSTARTED"));
     room.BtnAutoBet->click();
     QVERIFY(room.BtnAutoBet->isChecked());
     QLabel* line = window->FrameStrategies->LabelAutoBetLock;
     QVERIFY(line->isVisible());
     QVERIFY(line->isEnabled());
     QCOMPARE(line->text(), QStringLiteral("自動下注進行中: 戰場2"));
-    for (QWidget* w : std::initializer_list<QWidget*>{window->BtnCreateStrategy, window->BtnReadStrategies,
-                                                      window->EditShoeFrom, window->PageControlStrategy})
+    for (QWidget* w : std::initializer_list<QWidget*>{window->FrameStrategies->BtnCreateStrategy, window->FrameStrategies->BtnReadStrategies,
+                                                      window->FrameStrategies->EditShoeFrom, window->FrameStrategies->PageControlStrategy})
       QVERIFY(!w->isEnabled());
     // On the tab row, beside the strategy tabs and below the buttons.
     const QPoint at = line->mapTo(window.get(), QPoint(0, 0));
-    QVERIFY(at.y() >= window->BtnCreateStrategy->mapTo(window.get(), QPoint(0, window->BtnCreateStrategy->height())).y());
-    QVERIFY(at.y() < window->PageControlStrategy->widget(0)->mapTo(window.get(), QPoint(0, 0)).y());
+    QVERIFY(at.y() >= window->FrameStrategies->BtnCreateStrategy->mapTo(window.get(), QPoint(0, window->FrameStrategies->BtnCreateStrategy->height())).y());
+    QVERIFY(at.y() < window->FrameStrategies->PageControlStrategy->widget(0)->mapTo(window.get(), QPoint(0, 0)).y());
     QCOMPARE(window->size(), size);
     if (const QString shots = qEnvironmentVariable("ZAVUV_SCREENSHOTS"); !shots.isEmpty())
       QVERIFY(window->grab().save(shots + QStringLiteral("/strategy-auto-bet-lock.png")));
     room.BtnAutoBet->click();
     QVERIFY(!room.BtnAutoBet->isChecked());
     QVERIFY(!line->isVisible());
-    QVERIFY(window->BtnCreateStrategy->isEnabled());
-    QVERIFY(window->PageControlStrategy->isEnabled());
+    QVERIFY(window->FrameStrategies->BtnCreateStrategy->isEnabled());
+    QVERIFY(window->FrameStrategies->PageControlStrategy->isEnabled());
     QCOMPARE(window->size(), size);
   }
 
@@ -207,7 +210,7 @@ class StrategyTabTest : public QObject {
 
   void statusLineSaysWhatWasDone() {
     QTemporaryDir dir;
-    QTest::mouseClick(window->BtnCreateStrategy, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnCreateStrategy, Qt::LeftButton);
     std::vector<TFrameStrategy*> pages = window->StrategyPages();
     LoopFlat(pages[0], QStringLiteral("BBP"), 100);
     LoopFlat(pages[1], QStringLiteral("B"), 100);
@@ -217,8 +220,8 @@ class StrategyTabTest : public QObject {
     QtStatusLine* line = window->StatusLine;
     QCOMPARE(line->Said(), QString());
 
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
-    const QAbstractItemModel* combined = window->DBGridAnalysis->model();
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
+    const QAbstractItemModel* combined = window->FrameCombinedResults->DBGridAnalysis->model();
     int bets = 0;
     for (int r = 0; r < combined->rowCount(); ++r) bets += combined->index(r, 2).data().toString() != QStringLiteral(" ");
     QVERIFY(bets > 0 && bets < combined->rowCount());
@@ -226,13 +229,13 @@ class StrategyTabTest : public QObject {
     QVERIFY(line->Said().endsWith(QStringLiteral(" 秒")));
 
     nextFile = dir.filePath(QStringLiteral("結果.csv"));
-    QTest::mouseClick(window->BtnExportCombinedCsv, Qt::LeftButton);
+    QTest::mouseClick(window->FrameCombinedResults->BtnExportCombinedCsv, Qt::LeftButton);
     QCOMPARE(line->Said(), QStringLiteral("已匯出 %1 列 · 結果.csv").arg(combined->rowCount()));
 
     nextFile = dir.filePath(QStringLiteral("我的策略.json"));
-    QTest::mouseClick(window->BtnSaveStrategies, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnSaveStrategies, Qt::LeftButton);
     QCOMPARE(line->Said(), QStringLiteral("已儲存 我的策略.json"));
-    QTest::mouseClick(window->BtnReadStrategies, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnReadStrategies, Qt::LeftButton);
     QCOMPARE(line->Said(), QStringLiteral("已讀入 我的策略.json · 2 個策略"));
 
     const QString data = dir.filePath(QStringLiteral("靴.DAT"));
@@ -255,7 +258,7 @@ class StrategyTabTest : public QObject {
   }
 
   void combinedRowsOfOppositeStrategies() {
-    QTest::mouseClick(window->BtnCreateStrategy, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnCreateStrategy, Qt::LeftButton);
     std::vector<TFrameStrategy*> pages = window->StrategyPages();
     LoopFlat(pages[0], QStringLiteral("B"), 100);
     LoopFlat(pages[1], QStringLiteral("P"), 100);
@@ -263,11 +266,11 @@ class StrategyTabTest : public QObject {
     window->Shoes().AppendShoe({"S2", "BB", ""});
     // The current-shoe refresh runs the combined step over the current shoe.
     window->Shoes().Table().First();
-    QAbstractItemModel* combined = window->DBGridAnalysis->model();
+    QAbstractItemModel* combined = window->FrameCombinedResults->DBGridAnalysis->model();
     QCOMPARE(combined->rowCount(), 3);
     QCOMPARE(pages[0]->DBGridAnalysis->model()->rowCount(), 3);
 
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     QCOMPARE(combined->rowCount(), 5);
     QCOMPARE(combined->index(0, 0).data().toString(), QStringLiteral("S1"));
     QCOMPARE(combined->index(0, 2).data().toString(), QStringLiteral(" "));
@@ -280,8 +283,8 @@ class StrategyTabTest : public QObject {
 
     // 100 on banker against 60 on player: 40 on banker, and a banker win books 38.
     LoopFlat(pages[1], QStringLiteral("P"), 60);
-    Click(window->CheckBoxAnalysisGoFirst);
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    Click(window->FrameCombinedResults->CheckBoxAnalysisGoFirst);
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     QCOMPARE(combined->index(0, 2).data().toString(), QStringLiteral("B"));
     QCOMPARE(combined->index(0, 3).data().toInt(), 40);
     QCOMPARE(combined->index(0, 5).data().toString(), QStringLiteral("38"));
@@ -292,25 +295,25 @@ class StrategyTabTest : public QObject {
 
     // A strategy not in use: emptied at once, prepared and finished by the range run,
     // and out of the combined bet.
-    window->PageControlStrategy->setCurrentIndex(1);
+    window->FrameStrategies->PageControlStrategy->setCurrentIndex(1);
     pages[1]->PageControl1->setCurrentIndex(0);
     Click(pages[1]->CheckBoxUse);
     QCOMPARE(pages[1]->DBGridAnalysis->model()->rowCount(), 0);
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     QCOMPARE(pages[1]->DBGridAnalysis->model()->rowCount(), 0);
     QCOMPARE(pages[1]->EditNoOfBet->text(), QStringLiteral("0"));
     QCOMPARE(combined->index(0, 3).data().toInt(), 100);
 
     // The range fields: the same shoe at both ends analyses exactly that shoe.
-    window->EditShoeFrom->setText(QStringLiteral("S2"));
-    window->EditShoeTo->setText(QStringLiteral("S2"));
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    window->FrameStrategies->EditShoeFrom->setText(QStringLiteral("S2"));
+    window->FrameStrategies->EditShoeTo->setText(QStringLiteral("S2"));
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     QCOMPARE(combined->rowCount(), 2);
     QCOMPARE(combined->index(1, 0).data().toString(), QStringLiteral("S2"));
   }
 
   void sideBySideViewsScrollTogether() {
-    QTest::mouseClick(window->BtnCreateStrategy, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnCreateStrategy, Qt::LeftButton);
     std::vector<TFrameStrategy*> pages = window->StrategyPages();
     // The first page separates every two games with an empty row: more rows.
     pages[0]->BtnCreateSetup->click();
@@ -319,12 +322,12 @@ class StrategyTabTest : public QObject {
     window->Shoes().AppendShoe({"S1", "BPBPBBPPBPBB", ""});
     window->Shoes().AppendShoe({"S2", "PPPBBBPBPB", ""});
     for (TFrameStrategy* page : pages) {
-      window->PageControlStrategy->setCurrentWidget(page);
+      window->FrameStrategies->PageControlStrategy->setCurrentWidget(page);
       page->PageControl1->setCurrentIndex(0);
       Click(page->CheckBoxViewResults);
     }
     QList<TFrameAnalysisResult*> views =
-        window->ScrollBoxViewResultsContents->findChildren<TFrameAnalysisResult*>(Qt::FindDirectChildrenOnly);
+        window->FrameCombinedResults->ScrollBoxViewResultsContents->findChildren<TFrameAnalysisResult*>(Qt::FindDirectChildrenOnly);
     QCOMPARE(views.size(), 2);
     TFrameAnalysisResult* one = pages[0]->ResultView();
     TFrameAnalysisResult* two = pages[1]->ResultView();
@@ -333,16 +336,16 @@ class StrategyTabTest : public QObject {
     QCOMPARE(one->width(), 320);
     QCOMPARE(one->ScrollBar1->minimum(), 240);
     QCOMPARE(one->ScrollBar1->maximum(), 450);
-    window->PageControl1->setCurrentWidget(window->TabSheetMutliStrategy);
-    window->TabSheetMutliStrategy->findChild<QTabWidget*>(QStringLiteral("PageControlMultiStrategy"))->setCurrentIndex(1);
+    window->PageControl1->setCurrentWidget(window->FrameCombinedResults);
+    window->FrameCombinedResults->findChild<QTabWidget*>(QStringLiteral("PageControlMultiStrategy"))->setCurrentIndex(1);
     QTRY_VERIFY_WITH_TIMEOUT(two->geometry().left() > one->geometry().right(), 1000);
 
 
     // The view's model follows the runs of its strategy as a model must.
     QAbstractItemModelTester tester(one->DBGridAnalysis->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     window->Shoes().Table().First();   // the current-shoe refresh runs it again
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     const int rowsOne = one->DBGridAnalysis->model()->rowCount();
     const int rowsTwo = two->DBGridAnalysis->model()->rowCount();
     QCOMPARE(rowsTwo, 22);
@@ -382,16 +385,16 @@ class StrategyTabTest : public QObject {
     pages[1]->CheckBoxViewResults->click();
     QVERIFY(gone.isNull());
     gone = one;
-    window->PageControlStrategy->setCurrentIndex(0);
-    QTest::mouseClick(window->BtnDestroyStrategy, Qt::LeftButton);
+    window->FrameStrategies->PageControlStrategy->setCurrentIndex(0);
+    QTest::mouseClick(window->FrameStrategies->BtnDestroyStrategy, Qt::LeftButton);
     QVERIFY(gone.isNull());
   }
 
   void strategyFileRunsTheSameInZavuvCli() {
     window->ReadData(QStringLiteral(ZAVUV_SOURCE_DIR "/data/sample.DAT"));
     QVERIFY(messages.isEmpty());
-    QTest::mouseClick(window->BtnCreateStrategy, Qt::LeftButton);
-    QTest::mouseClick(window->BtnCreateStrategy, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnCreateStrategy, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnCreateStrategy, Qt::LeftButton);
     std::vector<TFrameStrategy*> pages = window->StrategyPages();
     pages[1]->SelectBetMethod(BetMethod::kLoop);
     pages[1]->SelectBetAmount(BetAmount::kCancel);
@@ -405,14 +408,14 @@ class StrategyTabTest : public QObject {
     pages[2]->BtnCreateSetup->click();
     pages[2]->SetupFrame(0)->ComboBoxSelectChange(AdditionalSetup::kTakeProfitStopLoss);
     pages[2]->EditStrategyName->setText(QStringLiteral("珠路循環"));
-    window->SpinEditNoOfBall[0]->setValue(5);
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    window->FrameRoads->SpinEditNoOfBall[0]->setValue(5);
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     const QJsonArray windowRows = Rows(window->Combined().ClientDataSetAnalysis);
     QVERIFY(windowRows.size() > 2000);
 
     QTemporaryDir dir;
     nextFile = dir.filePath(QStringLiteral("set.json"));
-    QTest::mouseClick(window->BtnSaveStrategies, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnSaveStrategies, Qt::LeftButton);
     QVERIFY(messages.isEmpty());
     QProcess cli;
     cli.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/zavuv-cli"),
@@ -427,18 +430,18 @@ class StrategyTabTest : public QObject {
              QStringLiteral("珠路循環"));
 
     // Read back, the pages and the bead settings are those of the file again.
-    while (window->PageControlStrategy->count() > 1) window->BtnDestroyStrategy->click();
-    window->SpinEditNoOfBall[0]->setValue(6);
-    QTest::mouseClick(window->BtnReadStrategies, Qt::LeftButton);
-    QCOMPARE(Captions(window->PageControlStrategy), (QStringList{"策略1", "策略2", "珠路循環"}));
-    QCOMPARE(window->SpinEditNoOfBall[0]->value(), 5);
+    while (window->FrameStrategies->PageControlStrategy->count() > 1) window->FrameStrategies->BtnDestroyStrategy->click();
+    window->FrameRoads->SpinEditNoOfBall[0]->setValue(6);
+    QTest::mouseClick(window->FrameStrategies->BtnReadStrategies, Qt::LeftButton);
+    QCOMPARE(Captions(window->FrameStrategies->PageControlStrategy), (QStringList{"策略1", "策略2", "珠路循環"}));
+    QCOMPARE(window->FrameRoads->SpinEditNoOfBall[0]->value(), 5);
     pages = window->StrategyPages();
     QCOMPARE(pages[1]->ComboBoxBetAmount->currentText(), QStringLiteral("消數纜"));
     QCOMPARE(pages[1]->ComboBoxRoad->currentText(), QStringLiteral("小路"));
     QCOMPARE(pages[1]->PageControlAdditionalSetup->tabText(0), QStringLiteral("以數局為一組分析"));
     QCOMPARE(static_cast<TFrameBetMethodLoop*>(pages[2]->FrameBetMethod->CurrentView())->EditBetMethodLoop->text(),
              QStringLiteral("BPX"));
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     QCOMPARE(Rows(window->Combined().ClientDataSetAnalysis), windowRows);
 
     // A file that cannot be read leaves the pages as they are (the deletions and the
@@ -448,13 +451,13 @@ class StrategyTabTest : public QObject {
     QVERIFY(messages[2].startsWith(QStringLiteral("下列資料已更改但未儲存")));
     messages.clear();
     nextFile = dir.filePath(QStringLiteral("none.json"));
-    QTest::mouseClick(window->BtnReadStrategies, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnReadStrategies, Qt::LeftButton);
     QCOMPARE(messages.size(), 1);
-    QCOMPARE(window->PageControlStrategy->count(), 3);
+    QCOMPARE(window->FrameStrategies->PageControlStrategy->count(), 3);
 
     // The combined rows as CSV.
     nextFile = dir.filePath(QStringLiteral("combined.csv"));
-    window->BtnExportCombinedCsv->click();
+    window->FrameCombinedResults->BtnExportCombinedCsv->click();
     QFile csv(nextFile);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(csv.readAll().count("\r\n"), windowRows.size() + 1);
@@ -465,7 +468,7 @@ class StrategyTabTest : public QObject {
     shoes.ShoesLoading = true;
     for (const ShoeRecord& shoe : DealShoes(10000, 7)) shoes.AppendShoe(shoe);
     shoes.ShoesLoading = false;
-    while (window->StrategyPages().size() < 4) window->BtnCreateStrategy->click();
+    while (window->StrategyPages().size() < 4) window->FrameStrategies->BtnCreateStrategy->click();
     std::vector<TFrameStrategy*> pages = window->StrategyPages();
     pages[1]->SelectBetAmount(BetAmount::kCancel);
     pages[1]->ComboBoxRoadChange(2);
@@ -477,7 +480,7 @@ class StrategyTabTest : public QObject {
     // The first run as it is: timed.
     QElapsedTimer clock;
     clock.start();
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     const qint64 ms = clock.elapsed();
     qInfo("range run of 10,000 shoes with 4 strategies in the window: %lld ms", static_cast<long long>(ms));
     QCOMPARE(window->Combined().ShoesAnalysed, 10000);
@@ -490,12 +493,12 @@ class StrategyTabTest : public QObject {
     QAbstractItemModel* grid = pages[0]->DBGridAnalysis->model();
     QCOMPARE(grid->rowCount(), rows.RecordCount());
     QVERIFY(rows.RecordCount() > 700000);
-    QCOMPARE(window->DBGridAnalysis->model()->rowCount(), rows.RecordCount());
+    QCOMPARE(window->FrameCombinedResults->DBGridAnalysis->model()->rowCount(), rows.RecordCount());
     QTest::mouseClick(pages[0]->DBNavigatorAnalysis->ButtonOf(QtNavigator::First), Qt::LeftButton);
     QCOMPARE(rows.RecNo(), 1);
     QCOMPARE(pages[0]->DBGridAnalysis->currentIndex().row(), 0);
     QCOMPARE(grid->index(0, 0).data().toString(), QStringLiteral("S00001"));
-    QCOMPARE(window->DBGridAnalysis->model()->index(rows.RecordCount() - 1, 0).data().toString(),
+    QCOMPARE(window->FrameCombinedResults->DBGridAnalysis->model()->index(rows.RecordCount() - 1, 0).data().toString(),
              QStringLiteral("S10000"));
     QVERIFY(pages[0]->FrameWinLostChart->Series()->isVisible());
 
@@ -518,7 +521,7 @@ class StrategyTabTest : public QObject {
         QTest::mouseClick(cancel, Qt::LeftButton);
       }
     });
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     disconnect(connection);
     QVERIFY(dialogSeen);
     QVERIFY(window->Combined().Cancelled);
@@ -548,13 +551,13 @@ class StrategyTabTest : public QObject {
     shoes.ShoesLoading = true;
     for (const ShoeRecord& shoe : DealShoes(300, 3)) shoes.AppendShoe(shoe);
     shoes.ShoesLoading = false;
-    window->BtnCreateStrategy->click();
+    window->FrameStrategies->BtnCreateStrategy->click();
     std::vector<TFrameStrategy*> pages = window->StrategyPages();
     QCOMPARE(pages.size(), std::size_t(2));
     pages[1]->SelectBetAmount(BetAmount::kCancel);
     pages[1]->ComboBoxRoadChange(2);
 
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);   // far below the limit
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);   // far below the limit
     QVERIFY(messages.isEmpty());
     auto figures = [&] {
       std::vector<double> out{window->Combined().AccProfit};
@@ -570,11 +573,11 @@ class StrategyTabTest : public QObject {
     QVERIFY(rows > 20000);
 
     window->RangeRunner->RowBytesWithoutAsking = 1000;
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);   // "是"
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);   // "是"
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].contains(QStringLiteral("MB")));
     QCOMPARE(window->Combined().ClientDataSetAnalysis.RecordCount(), 0);
-    QCOMPARE(window->DBGridAnalysis->model()->rowCount(), 0);
+    QCOMPARE(window->FrameCombinedResults->DBGridAnalysis->model()->rowCount(), 0);
     for (TFrameStrategy* page : pages) {
       QCOMPARE(page->GetStrategy().ClientDataSetAnalysis.RecordCount(), 0);
       QCOMPARE(page->DBGridAnalysis->model()->rowCount(), 0);
@@ -587,7 +590,7 @@ class StrategyTabTest : public QObject {
       messages << text;
       return false;
     });
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);   // "否"
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);   // "否"
     QCOMPARE(messages.size(), 1);
     QCOMPARE(pages[0]->GetStrategy().ClientDataSetAnalysis.RecordCount(), rows);
     QCOMPARE(figures(), withRows);
@@ -633,8 +636,8 @@ class StrategyTabTest : public QObject {
     setup->ComboBoxSelectChange(4);
     page->BtnDestroySetup->click();
     QCOMPARE(page->PageControlAdditionalSetup->count(), 0);
-    QTest::mouseClick(window->BtnDestroyStrategy, Qt::LeftButton);
-    QCOMPARE(window->PageControlStrategy->count(), 0);
+    QTest::mouseClick(window->FrameStrategies->BtnDestroyStrategy, Qt::LeftButton);
+    QCOMPARE(window->FrameStrategies->PageControlStrategy->count(), 0);
   }
 
   void plugInStrategyRunsTheSameInZavuvCli() {
@@ -661,7 +664,7 @@ class StrategyTabTest : public QObject {
     auto* losses = page->SetupFrame(0)->CurrentView()->findChild<QSpinBox*>(QStringLiteral("SpinEditLosses"));
     QVERIFY(losses);
     losses->setValue(3);
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     QVERIFY(messages.isEmpty());
     const QJsonArray windowRows = Rows(window->Combined().ClientDataSetAnalysis);
     QVERIFY(windowRows.size() > 2000);
@@ -670,7 +673,7 @@ class StrategyTabTest : public QObject {
     QVERIFY(bets > 100);
 
     nextFile = folder.filePath(QStringLiteral("plugins.json"));
-    QTest::mouseClick(window->BtnSaveStrategies, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnSaveStrategies, Qt::LeftButton);
     QVERIFY2(messages.isEmpty(), qPrintable(messages.join('\n')));
     QProcess cli;
     cli.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../src/zavuv-cli"),

@@ -19,6 +19,10 @@
 
 #include "app/QtUiDump.h"
 #include "app/TFormDaruvedaZizeveva.h"
+#include "app/TFrameRoads.h"
+#include "app/TFrameStrategies.h"
+#include "app/TFrameForum.h"
+#include "net/TFrameShare.h"
 #include "app/TFormExportShoesData.h"
 #include "app/QtServerClient.h"
 #include "app/TFrameAccount.h"
@@ -29,6 +33,9 @@
 #include "rooms/TFrameGameRooms.h"
 #include <QLabel>
 #include <QTreeWidget>
+#include "app/QtStatusLine.h"
+#include "app/TFrameRoads.h"
+#include "roads/QtAskRoad.h"
 #include "roads/TFrameRoadSheet.h"
 #include "stats/TFrameContinuous.h"
 #include "stats/TFrameShoeStats.h"
@@ -90,24 +97,24 @@ class MainWindowTest : public QObject {
 
   void startUpState() {
     QCOMPARE(window->windowTitle(), QStringLiteral("zavuv"));
-    QCOMPARE(window->PageControl1->currentWidget(), window->TabSheetForum);
-    QCOMPARE(window->PageControlGameRoom->tabText(window->PageControlGameRoom->currentIndex()), QStringLiteral("戰場"));
-    QVERIFY(!window->PageControl1->isTabVisible(window->PageControl1->indexOf(window->TabSheetShare)));
+    QCOMPARE(window->PageControl1->currentWidget(), window->FrameForum);
+    QCOMPARE(window->FrameGameRooms->PageControlGameRoom->tabText(window->FrameGameRooms->PageControlGameRoom->currentIndex()), QStringLiteral("戰場"));
+    QVERIFY(!window->PageControl1->isTabVisible(window->PageControl1->indexOf(window->FrameShare)));
     QStringList captions;
     for (int i = 0; i < window->PageControl1->count(); ++i) captions << window->PageControl1->tabText(i);
     QCOMPARE(captions, (QStringList{"路紙", "統計", "策略", "多重策略分析結果", "分享下載", "討論區", "遊樂場", "系統設定"}));
     QVERIFY(window->Shoes().Table().IsEmpty());
     QCOMPARE(window->FrameShoeStrip->DBGridShoesData->model()->rowCount(), 0);
     QVERIFY(window->DisplayRoad().AutoRedraw());
-    QCOMPARE(window->MainRoadSheet->ComboBoxRoad->count(), 1);
-    QCOMPARE(window->MainRoadSheet->CellSize(), 18);
-    QCOMPARE(window->MinorRoadSheet1->ComboBoxRoad->currentText(), QStringLiteral("大眼仔"));
-    QCOMPARE(window->MinorRoadSheet2->ComboBoxRoad->currentText(), QStringLiteral("小路"));
-    QCOMPARE(window->MinorRoadSheet3->ComboBoxRoad->currentText(), QStringLiteral("蟑螂路"));
-    QCOMPARE(window->MinorRoadSheet1->ComboBoxRoad->count(), 6);
-    QCOMPARE(window->MinorRoadSheet2->CellSize(), 12);
-    for (TFrameRoadSheet* sheet : {window->MainRoadSheet, window->MinorRoadSheet1, window->MinorRoadSheet2,
-                                   window->MinorRoadSheet3})
+    QCOMPARE(window->FrameRoads->MainRoadSheet->ComboBoxRoad->count(), 1);
+    QCOMPARE(window->FrameRoads->MainRoadSheet->CellSize(), 18);
+    QCOMPARE(window->FrameRoads->MinorRoadSheet1->ComboBoxRoad->currentText(), QStringLiteral("大眼仔"));
+    QCOMPARE(window->FrameRoads->MinorRoadSheet2->ComboBoxRoad->currentText(), QStringLiteral("小路"));
+    QCOMPARE(window->FrameRoads->MinorRoadSheet3->ComboBoxRoad->currentText(), QStringLiteral("蟑螂路"));
+    QCOMPARE(window->FrameRoads->MinorRoadSheet1->ComboBoxRoad->count(), 6);
+    QCOMPARE(window->FrameRoads->MinorRoadSheet2->CellSize(), 12);
+    for (TFrameRoadSheet* sheet : {window->FrameRoads->MainRoadSheet, window->FrameRoads->MinorRoadSheet1, window->FrameRoads->MinorRoadSheet2,
+                                   window->FrameRoads->MinorRoadSheet3})
       QCOMPARE(sheet->RoadData(), std::string());
     QCOMPARE(window->FrameShoeStats->EditNoOfBanker->text(), QStringLiteral("0"));
     QCOMPARE(window->FrameShoeStats->EditB_Ratio->text(), QString());
@@ -115,13 +122,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(window->FrameShoeStrip->DBNavigatorShoesData->ButtonOf(QtNavigator::Insert)->toolTip(), QStringLiteral("插入新靴記錄"));
     QCOMPARE(window->FrameShoeStrip->DBNavigatorShoesData->ButtonOf(QtNavigator::Cancel)->toolTip(), QStringLiteral("取消編輯中記錄"));
     QCOMPARE(window->FrameShoeStrip->BtnMergeData->toolTip(), QStringLiteral("讀入靴資料, 合併到現時資料之後面"));
-    QCOMPARE(window->PanelConnectServer->width(), 169);
+    QCOMPARE(window->FrameAccount->width(), 169);
     // The start size holds: no page asks for more room than the window has.
     QCOMPARE(window->size(), QSize(793, 533));
     QVERIFY(window->minimumSizeHint().width() <= 793);
-    QCOMPARE(window->PanelShoesData->height(), 125);
-    QVERIFY(window->BtnConnect->isEnabled());
-    QVERIFY(window->EditMessage->isEnabled());
+    QCOMPARE(window->FrameShoeStrip->height(), 125);
+    QVERIFY(window->FrameAccount->BtnConnect->isEnabled());
+    QVERIFY(window->FrameAccount->EditMessage->isEnabled());
     QVERIFY(window->TimerGetMessage->isActive());
     QCOMPARE(window->TimerGetMessage->interval(), 500);
   }
@@ -130,26 +137,26 @@ class MainWindowTest : public QObject {
     ShoesData& shoes = window->Shoes();
     shoes.AppendShoe({"S1", "BBPTB", ""});
     shoes.Table().First();
-    QCOMPARE(window->MainRoadSheet->RoadData(), std::string("BBPTB"));
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string("BBPTB"));
     QCOMPARE(window->FrameShoeStats->EditNoOfBanker->text(), QStringLiteral("3"));
     QCOMPARE(window->FrameShoeStats->EditNoOfTie->text(), QStringLiteral("1"));
     QCOMPARE(window->FrameShoeStats->EditB_Ratio->text(), QStringLiteral("75%"));
 
     QTest::mouseClick(window->FrameShoeStrip->DBNavigatorShoesData->ButtonOf(QtNavigator::Insert), Qt::LeftButton);
     QCOMPARE(shoes.Table().State(), DataSetState::Insert);
-    QCOMPARE(window->MainRoadSheet->RoadData(), std::string());
-    QCOMPARE(window->MinorRoadSheet1->RoadData(), std::string());
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string());
+    QCOMPARE(window->FrameRoads->MinorRoadSheet1->RoadData(), std::string());
     QCOMPARE(window->FrameShoeStats->EditNoOfBanker->text(), QStringLiteral("0"));
     QCOMPARE(window->FrameShoeStats->EditB_Ratio->text(), QString());
 
     // Typing into the grid changes nothing shown until the post, which normalises.
     QAbstractItemModel* model = window->FrameShoeStrip->DBGridShoesData->model();
     QVERIFY(model->setData(model->index(0, 1), QStringLiteral("p,p t b")));
-    QCOMPARE(window->MainRoadSheet->RoadData(), std::string());
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string());
     QTest::mouseClick(window->FrameShoeStrip->DBNavigatorShoesData->ButtonOf(QtNavigator::Post), Qt::LeftButton);
     QCOMPARE(shoes.CurrentResult(), std::string("PPTB"));
     QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("PPTB"));
-    QCOMPARE(window->MainRoadSheet->RoadData(), std::string("PPTB"));
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string("PPTB"));
     QCOMPARE(window->FrameShoeStats->EditNoOfPlayer->text(), QStringLiteral("2"));
     QCOMPARE(window->FrameShoeStats->EditNoOfDiff->text(), QStringLiteral("1"));
     QCOMPARE(shoes.Table().RecordCount(), 2);
@@ -167,7 +174,7 @@ class MainWindowTest : public QObject {
   // results added, a live room's shoe growing; a user who scrolled away stays there
   // while the shoe grows, and the next shoe starts at its own newest column.
   void roadSheetsShowTheirNewestColumn() {
-    window->PageControl1->setCurrentWidget(window->TabSheetRoad);
+    window->PageControl1->setCurrentWidget(window->FrameRoads);
     ShoesData& shoes = window->Shoes();
     std::string sixty;
     for (int i = 0; i < 30; ++i) sixty += "BP";
@@ -175,11 +182,11 @@ class MainWindowTest : public QObject {
     shoes.AppendShoe({"S2", "BBP", ""});
     shoes.Table().First();
     QApplication::processEvents();
-    const std::vector<TFrameRoadSheet*> sheets = {window->MainRoadSheet, window->MinorRoadSheet1,
-                                                  window->MinorRoadSheet2, window->MinorRoadSheet3};
-    QCOMPARE(window->MainRoadSheet->NewestCell().x(), 59 * window->MainRoadSheet->CellSize());
+    const std::vector<TFrameRoadSheet*> sheets = {window->FrameRoads->MainRoadSheet, window->FrameRoads->MinorRoadSheet1,
+                                                  window->FrameRoads->MinorRoadSheet2, window->FrameRoads->MinorRoadSheet3};
+    QCOMPARE(window->FrameRoads->MainRoadSheet->NewestCell().x(), 59 * window->FrameRoads->MainRoadSheet->CellSize());
     for (TFrameRoadSheet* sheet : sheets) QVERIFY2(ShowsNewest(sheet), qPrintable(sheet->objectName()));
-    QScrollBar* bar = window->MainRoadSheet->ScrollBox->horizontalScrollBar();
+    QScrollBar* bar = window->FrameRoads->MainRoadSheet->ScrollBox->horizontalScrollBar();
     QVERIFY(bar->value() > 0);
 
     // The user looks at the start of the shoe; a result added leaves the view there.
@@ -188,20 +195,20 @@ class MainWindowTest : public QObject {
     QAbstractItemModel* model = window->FrameShoeStrip->DBGridShoesData->model();
     QVERIFY(model->setData(model->index(0, 1), QString::fromStdString(sixty + "B")));
     QTest::mouseClick(window->FrameShoeStrip->DBNavigatorShoesData->ButtonOf(QtNavigator::Post), Qt::LeftButton);
-    QCOMPARE(window->MainRoadSheet->RoadData(), sixty + "B");
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), sixty + "B");
     QCOMPARE(bar->value(), 0);
     // A short shoe shows from its start, and the long one again at its newest column.
     shoes.Table().Next();
     QCOMPARE(bar->value(), 0);
-    QVERIFY(ShowsNewest(window->MainRoadSheet));
+    QVERIFY(ShowsNewest(window->FrameRoads->MainRoadSheet));
     shoes.Table().Prior();
     for (TFrameRoadSheet* sheet : sheets) QVERIFY2(ShowsNewest(sheet), qPrintable(sheet->objectName()));
 
     // A live room's shoe grows a result at a time; both its sheets follow.
-    window->PageControl1->setCurrentWidget(window->TabSheetGameRoom);
+    window->PageControl1->setCurrentWidget(window->FrameGameRooms);
     TFrameGameRoomClientBattle* room = window->FrameGameRooms->FrameGameRoomClientBattle[0];
-    window->PageControlGameRoom->setCurrentWidget(room);
-    net::Dispatcher& lines = window->FrameAccount->Client().Dispatcher();
+    window->FrameGameRooms->PageControlGameRoom->setCurrentWidget(room);
+    net::Dispatcher& lines = window->Online().Dispatcher();
     std::string shoe;
     for (int i = 0; i < 80; ++i) {
       shoe += i % 3 == 0 ? 'P' : 'B';
@@ -276,7 +283,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(refreshes, 1);
     QCOMPARE(window->Shoes().Table().RecordCount(), 3);
     QCOMPARE(window->Shoes().Table().RecNo(), 1);
-    QCOMPARE(window->MainRoadSheet->RoadData(), std::string("BBB"));
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string("BBB"));
     QCOMPARE(window->FrameShoeStrip->DBGridShoesData->model()->rowCount(), 3);
     QCOMPARE(window->FrameShoeStrip->DBGridShoesData->currentIndex().row(), 0);
     QCOMPARE(window->FrameShoeStrip->DBMemoShoesInfo->toPlainText(), QStringLiteral("x"));
@@ -294,7 +301,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(refreshes, 0);
     QCOMPARE(window->Shoes().Table().RecordCount(), 3);
     QCOMPARE(window->Shoes().Table().RecNo(), 2);
-    QCOMPARE(window->MainRoadSheet->RoadData(), std::string("PP"));
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string("PP"));
     window->ReadData(dir.filePath(QStringLiteral("missing.DAT")));
     QCOMPARE(messages.size(), 2);
     QCOMPARE(window->Shoes().Table().RecordCount(), 3);
@@ -330,35 +337,35 @@ class MainWindowTest : public QObject {
   void beadSettingRefreshesOnlyTheSheetsShowingIt() {
     window->Shoes().AppendShoe({"S1", "BPBPTBPB", ""});
     window->Shoes().Table().First();
-    window->MinorRoadSheet1->ComboBoxRoad->setCurrentText(QStringLiteral("珠路1"));
-    window->MinorRoadSheet2->ComboBoxRoad->setCurrentText(QStringLiteral("珠路2"));
-    QCOMPARE(window->MinorRoadSheet2->RoadData(), std::string("BPBPTB/PB"));
+    window->FrameRoads->MinorRoadSheet1->ComboBoxRoad->setCurrentText(QStringLiteral("珠路1"));
+    window->FrameRoads->MinorRoadSheet2->ComboBoxRoad->setCurrentText(QStringLiteral("珠路2"));
+    QCOMPARE(window->FrameRoads->MinorRoadSheet2->RoadData(), std::string("BPBPTB/PB"));
     // The road changes behind the sheets' backs: only a refreshed sheet shows it.
     window->DisplayRoad().SetAutoRedraw(false);
     window->DisplayRoad().SetResult("PPPPP");
-    window->SpinEditNoOfBall[1]->setValue(2);
+    window->FrameRoads->SpinEditNoOfBall[1]->setValue(2);
     QCOMPARE(window->BeadSettings().beads[1], 2);
-    QCOMPARE(window->MinorRoadSheet2->RoadData(), std::string("PP/PP/P"));
-    QCOMPARE(window->MinorRoadSheet1->RoadData(), std::string("BPBPTB/PB"));
-    QCOMPARE(window->MinorRoadSheet3->RoadData(), std::string("BBB"));   // cockroach road of BPBPTBPB
-    QCOMPARE(window->MainRoadSheet->RoadData(), std::string("BPBPTBPB"));
-    window->CheckBoxBallRoadIgnoreTie[0]->setChecked(true);
+    QCOMPARE(window->FrameRoads->MinorRoadSheet2->RoadData(), std::string("PP/PP/P"));
+    QCOMPARE(window->FrameRoads->MinorRoadSheet1->RoadData(), std::string("BPBPTB/PB"));
+    QCOMPARE(window->FrameRoads->MinorRoadSheet3->RoadData(), std::string("BBB"));   // cockroach road of BPBPTBPB
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string("BPBPTBPB"));
+    window->FrameRoads->CheckBoxBallRoadIgnoreTie[0]->setChecked(true);
     QVERIFY(window->BeadSettings().ignoreTies[0]);
-    QCOMPARE(window->MinorRoadSheet1->RoadData(), std::string("PPPPP"));
-    QCOMPARE(window->MinorRoadSheet2->RoadData(), std::string("PP/PP/P"));
+    QCOMPARE(window->FrameRoads->MinorRoadSheet1->RoadData(), std::string("PPPPP"));
+    QCOMPARE(window->FrameRoads->MinorRoadSheet2->RoadData(), std::string("PP/PP/P"));
     // The rooms' sheets draw their own roads with the same settings and follow them.
     TFrameGameRooms& rooms = *window->FrameGameRooms;
     TFrameRoadSheet* practice = rooms.FrameGameRoomClientPractice->RoadSheet;
     TFrameRoadSheet* battle = rooms.FrameGameRoomClientBattle[2]->RoadSheet2;
-    rooms.HandleLine("PRACTICE", "SHOERESULT:BTPB");
-    rooms.HandleLine("BATTLE3", "SHOERESULT:BTPB");
+    window->Online().Session().HandleRoomLine("PRACTICE", "SHOERESULT:BTPB");
+    window->Online().Session().HandleRoomLine("BATTLE3", "SHOERESULT:BTPB");
     practice->ComboBoxRoad->setCurrentText(QStringLiteral("珠路2"));
     battle->ComboBoxRoad->setCurrentText(QStringLiteral("珠路2"));
     QCOMPARE(practice->RoadData(), std::string("BT/PB"));
-    window->SpinEditNoOfBall[1]->setValue(3);
+    window->FrameRoads->SpinEditNoOfBall[1]->setValue(3);
     QCOMPARE(practice->RoadData(), std::string("BTP/B"));
     QCOMPARE(battle->RoadData(), std::string("BTP/B"));
-    window->CheckBoxBallRoadIgnoreTie[1]->setChecked(true);
+    window->FrameRoads->CheckBoxBallRoadIgnoreTie[1]->setChecked(true);
     QCOMPARE(practice->RoadData(), std::string("BPB"));
   }
 
@@ -367,10 +374,17 @@ class MainWindowTest : public QObject {
     shoes.AppendShoe({"S1", "BB", ""});
     shoes.AppendShoe({"S2", "BP", ""});
     shoes.AppendShoe({Utf8ToBig5("第三靴"), "PPPT", ""});
-    shoes.Table().First();
+    shoes.AppendShoe({"S4", "BPBBP", ""});
+    QtAskRoad* ask = window->FrameRoads->PanelAskRoad;
+    QVERIFY(ask->Marks() != AskRoadMarks{});
     TFrameShoeStats* page = window->FrameShoeStats;
-    window->EditShoeTo->setText(QStringLiteral("S2"));
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 本靴 (S4)"));
+    window->FrameStrategies->EditShoeTo->setText(QStringLiteral("S2"));
     QTest::mouseClick(page->BtnStatAll, Qt::LeftButton);
+    // The page says what it counted; 問路 follows the empty roads, not the shoe before.
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 靴名由 S1 至 S2 (2 靴)"));
+    QCOMPARE(ask->Marks(), AskRoadMarks{});
+    QCOMPARE(window->StatusLine->Said(), QStringLiteral("已統計 2 靴 · 選擇一靴以再顯示路紙"));
     QCOMPARE(page->EditNoOfBanker->text(), QStringLiteral("3"));
     QCOMPARE(page->EditNoOfPlayer->text(), QStringLiteral("1"));
     QCOMPARE(page->EditNoOfSame->text(), QStringLiteral("1"));
@@ -379,7 +393,7 @@ class MainWindowTest : public QObject {
     QAbstractItemModel* banker = page->ConBanker->DBGrid1->model();
     QCOMPARE(banker->rowCount(), 2);   // runs of 2 and 1, restarted at each shoe
     // The roads stay empty and the cursor on the last shoe counted.
-    QCOMPARE(window->MainRoadSheet->RoadData(), std::string());
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string());
     QCOMPARE(shoes.Table().RecNo(), 2);
     QVERIFY(window->DisplayRoad().AutoRedraw());
     QVERIFY(!shoes.BatchRunning);
@@ -389,56 +403,71 @@ class MainWindowTest : public QObject {
     QCOMPARE(banker->rowCount(), 1);   // one run of 3
     QCOMPARE(banker->index(0, 0).data().toInt(), 3);
 
-    window->EditShoeFrom->setText(QStringLiteral("第三靴"));
-    window->EditShoeTo->clear();
+    window->FrameStrategies->EditShoeFrom->setText(QStringLiteral("第三靴"));
+    window->FrameStrategies->EditShoeTo->setText(QStringLiteral("第三靴"));
     QTest::mouseClick(page->BtnStatAll, Qt::LeftButton);
     QCOMPARE(page->EditNoOfPlayer->text(), QStringLiteral("3"));
     QCOMPARE(page->EditNoOfTie->text(), QStringLiteral("1"));
     QCOMPARE(page->EditP_Ratio->text(), QStringLiteral("100%"));
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 靴名由 第三靴 至 第三靴 (1 靴)"));
+    window->FrameStrategies->EditShoeFrom->setText(QStringLiteral("無此靴"));
+    QTest::mouseClick(page->BtnStatAll, Qt::LeftButton);
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 沒有符合的靴"));
+    window->FrameStrategies->EditShoeFrom->clear();
+    window->FrameStrategies->EditShoeTo->clear();
+    QTest::mouseClick(page->BtnStatAll, Qt::LeftButton);
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 全部 4 靴"));
     // Moving brings back the current shoe alone.
     shoes.Table().First();
+    QCOMPARE(page->LabelStatsScope->text(), QStringLiteral("統計範圍: 本靴 (S1)"));
     QCOMPARE(page->EditNoOfBanker->text(), QStringLiteral("2"));
-    QCOMPARE(window->MainRoadSheet->RoadData(), std::string("BB"));
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string("BB"));
+    // A range run empties the road sheets too, and 問路 goes with them.
+    shoes.Table().Last();
+    QVERIFY(ask->Marks() != AskRoadMarks{});
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
+    QCOMPARE(window->FrameRoads->MainRoadSheet->RoadData(), std::string());
+    QCOMPARE(ask->Marks(), AskRoadMarks{});
   }
 
   void minorSheetsResizeInProportion() {
-    window->PageControl1->setCurrentWidget(window->TabSheetRoad);
+    window->PageControl1->setCurrentWidget(window->FrameRoads);
     QApplication::processEvents();
-    window->SplitterOtherRoad->setSizes({200, 300, 100});
-    const QList<int> before = window->SplitterOtherRoad->sizes();
-    const int oldWidth = window->SplitterOtherRoad->width();
+    window->FrameRoads->SplitterOtherRoad->setSizes({200, 300, 100});
+    const QList<int> before = window->FrameRoads->SplitterOtherRoad->sizes();
+    const int oldWidth = window->FrameRoads->SplitterOtherRoad->width();
     window->resize(window->width() + 200, window->height());
     QApplication::processEvents();
-    const int newWidth = window->SplitterOtherRoad->width();
+    const int newWidth = window->FrameRoads->SplitterOtherRoad->width();
     QVERIFY(newWidth > oldWidth);
-    const QList<int> after = window->SplitterOtherRoad->sizes();
+    const QList<int> after = window->FrameRoads->SplitterOtherRoad->sizes();
     const double scale = double(newWidth) / oldWidth;
     QVERIFY(std::abs(after[0] - before[0] * scale) <= 1.0);
     QVERIFY(std::abs(after[2] - before[2] * scale) <= 1.0);
-    QCOMPARE(after[0] + after[1] + after[2] + 2 * window->SplitterOtherRoad->handleWidth(), newWidth);
+    QCOMPARE(after[0] + after[1] + after[2] + 2 * window->FrameRoads->SplitterOtherRoad->handleWidth(), newWidth);
   }
 
   // The server's lines reach the boards, the rooms and the shoe table through the
-  // account panel's dispatcher; the timer shows one board per tick.
+  // online session's dispatcher; the timer shows one board per tick.
   void serverLinesReachBoardsRoomsAndShoes() {
     QStringList shown;
     window->ShowBillboard = [&] { shown << "billboard"; };
     window->ShowVictor = [&] { shown << "victor"; };
     window->ShowLevelboard = [&] { shown << "levelboard"; };
-    net::Dispatcher& lines = window->FrameAccount->Client().Dispatcher();
+    net::Dispatcher& lines = window->Online().Dispatcher();
     auto row = [](const char* key, const char* name) {
       return net::EncodeCommaText({net::EncodeCommaText({std::string(key) + "=" + name, "Lvl=3"})});
     };
     QVERIFY(lines.HandleLine("UTF8LEVELBOARD:" + row("UTF8NickName", "勇者")));
     QVERIFY(lines.HandleLine("BILLBOARD:" + row("NickName", "Bob")));
-    QVERIFY(window->Boards.LevelboardPending && window->Boards.BillboardPending);
+    QVERIFY(window->Online().Boards().LevelboardPending && window->Online().Boards().BillboardPending);
     window->TimerGetMessageTimer();
     QCOMPARE(shown, QStringList{"billboard"});
     window->TimerGetMessageTimer();
     QCOMPARE(shown, (QStringList{"billboard", "levelboard"}));
     window->TimerGetMessageTimer();
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(window->Boards.Levelboard.Entries().at(0).at(1), std::string("勇者"));
+    QCOMPARE(window->Online().Boards().Levelboard.Entries().at(0).at(1), std::string("勇者"));
     // The real dialog shows the board's rows.
     window->FormLevelboard->ShowBoard();
     QCOMPARE(window->FormLevelboard->ListView->topLevelItem(0)->text(1), QStringLiteral("勇者"));
@@ -458,7 +487,7 @@ class MainWindowTest : public QObject {
   void forumAndDump() {
     QList<QUrl> opened;
     SetUrlHook([&](const QUrl& url) { opened << url; });
-    QTest::mouseClick(window->BtnForum, Qt::LeftButton);
+    QTest::mouseClick(window->FrameForum->BtnForum, Qt::LeftButton);
     QCOMPARE(opened, QList<QUrl>{QUrl(TFormDaruvedaZizeveva::ForumAddress())});
     SetUrlHook(nullptr);
 

@@ -298,14 +298,14 @@ class AccountPanelTest : public QObject {
         }
         QTRY_COMPARE(messages, QStringList{refused ? QStringLiteral("登入失敗") : QStringLiteral("與伺服器連線失敗")});
         QVERIFY2(!panel.BtnConnect->isChecked(), which.constData());
-        QVERIFY2(!panel.Client().LoggedIn(), which.constData());
+        QVERIFY2(!window->Online().Client().LoggedIn(), which.constData());
 
         // The server takes the account now; the next click logs in.
         refuse = false;
-        panel.Client().SetPort(peer.Port());
+        window->Online().Client().SetPort(peer.Port());
         if (!atStart) answerDialog();
         panel.BtnConnect->click();
-        QVERIFY2(panel.Client().LoggedIn(), which.constData());
+        QVERIFY2(window->Online().Client().LoggedIn(), which.constData());
         QVERIFY2(panel.BtnConnect->isChecked(), which.constData());
         QVERIFY(panel.BtnChangeInfo->isEnabled());
         Close();

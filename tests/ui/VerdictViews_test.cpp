@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "app/TFormDaruvedaZizeveva.h"
+#include "app/TFrameStrategies.h"
 #include "app/TFrameCombinedResults.h"
 #include "bets/TFrameBetAmount.h"
 #include "bets/TFrameBetAmountFlat.h"
@@ -86,7 +87,7 @@ class VerdictViewsTest : public QObject {
     const std::vector<TFrameStrategy*> pages = window->StrategyPages();
     QVERIFY(pages[0]->FrameVerdict->LabelVerdict->text().contains(QStringLiteral("樣本不足")));
 
-    QTest::mouseClick(window->BtnAnalysisAllShoes, Qt::LeftButton);
+    QTest::mouseClick(window->FrameStrategies->BtnAnalysisAllShoes, Qt::LeftButton);
     const VerdictReport report = window->Bench().JudgeResults();
     QCOMPARE(report.Strategies[0].Kind, VerdictKind::Better);
     QCOMPARE(pages[0]->FrameVerdict->LabelVerdict->text(),
