@@ -268,17 +268,10 @@ std::unique_ptr<RiskSimulation> Workbench::MakeRiskSimulation() const {
 
 std::vector<std::string> Workbench::ShoeResults(const std::string& from, const std::string& to) const {
   const ClientDataSet& table = shoes_.Table();
-  const int count = table.RecordCount();
-  const int name = table.FieldIndex("ShoesName");
   const int result = table.FieldIndex("ShoesResult");
-  int first = 0;
-  if (!from.empty())
-    while (first < count && AsString(table.GetValue(first, name)) != from) ++first;
+  const ShoesData::RowRange rows = shoes_.RangeRows(from, to);
   std::vector<std::string> out;
-  for (int r = first; r < count; ++r) {
-    out.push_back(AsString(table.GetValue(r, result)));
-    if (!to.empty() && AsString(table.GetValue(r, name)) == to) break;
-  }
+  for (int r = rows.first; r < rows.end; ++r) out.push_back(AsString(table.GetValue(r, result)));
   return out;
 }
 

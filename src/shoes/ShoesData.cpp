@@ -135,6 +135,21 @@ std::string ShoesData::CurrentName() const { return AsString(table_.FieldValue(k
 std::string ShoesData::CurrentResult() const { return UpperAscii(AsString(table_.FieldValue(kResult))); }
 std::string ShoesData::CurrentInfo() const { return AsString(table_.FieldValue(kInfo)); }
 
+ShoesData::RowRange ShoesData::RangeRows(const std::string& from, const std::string& to) const {
+  const int count = table_.RecordCount();
+  const int name = kName;
+  RowRange rows;
+  if (!from.empty())
+    while (rows.first < count && AsString(table_.GetValue(rows.first, name)) != from) ++rows.first;
+  rows.end = rows.first;
+  while (rows.end < count) {
+    const bool last = !to.empty() && AsString(table_.GetValue(rows.end, name)) == to;
+    ++rows.end;
+    if (last) break;
+  }
+  return rows;
+}
+
 void ShoesData::AppendShoe(const ShoeRecord& shoe) {
   table_.Append();
   table_.SetFieldValue(kName, shoe.name);

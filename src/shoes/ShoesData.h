@@ -64,6 +64,15 @@ class ShoesData {
   std::string CurrentResult() const;   // upper-cased
   std::string CurrentInfo() const;
 
+  // The rows [first, end) of a range of shoes: from the first shoe named exactly
+  // `from` (empty: the first shoe) through the first shoe from there on named exactly
+  // `to` (empty, or none so named: the last shoe). Empty when no shoe is named `from`.
+  struct RowRange {
+    int first = 0;
+    int end = 0;
+  };
+  RowRange RangeRows(const std::string& from, const std::string& to) const;
+
   // Appends a shoe and posts it (through the normalisation and the width cuts).
   void AppendShoe(const ShoeRecord& shoe);
   std::vector<ShoeRecord> Shoes() const;

@@ -1,8 +1,6 @@
 #include "strategy/MultiStrategyAnalysis.h"
 
 #include <algorithm>
-#include <atomic>
-#include <barrier>
 #include <exception>
 #include <limits>
 #include <thread>
@@ -10,8 +8,10 @@
 #include "contracts/StrategyHost.h"
 #include "roads/TRoad.h"
 #include "shoes/ShoesData.h"
+#include "strategy/ShoeBlock.h"
 #include "strategy/Strategy.h"
 #include "strategy/StrategyPlugIns.h"
+#include "strategy/WorkerGang.h"
 
 namespace zavuv {
 
@@ -30,15 +30,6 @@ BatchGuard::~BatchGuard() {
   if (shoes_) shoes_->BatchRunning = wasRunning_;
   if (display_) display_->SetAutoRedraw(redraw_);
 }
-
-namespace {
-
-// A strategy's part of the combined bet: banker stakes count up, player stakes down.
-std::int64_t Stake(const Strategy& s) {
-  return s.Bet == 'B' ? s.BetAmount : s.Bet == 'P' ? -static_cast<std::int64_t>(s.BetAmount) : 0;
-}
-
-}  // namespace
 
 void MultiStrategyAnalysis::RebuildStrategies() {
   if (StrategyPages) Strategies = StrategyPages();
@@ -104,36 +95,18 @@ void MultiStrategyAnalysis::FinishCombined() {
 int MultiStrategyAnalysis::ShoesInRange() const {
   const ShoesData* shoes = MainForm ? MainForm->Shoes : nullptr;
   if (!shoes) return 0;
-  const ClientDataSet& table = shoes->Table();
-  const int count = table.RecordCount();
-  const int name = table.FieldIndex("ShoesName");
-  int first = 0;
-  if (!EditShoeFrom.empty())
-    while (first < count && AsString(table.GetValue(first, name)) != EditShoeFrom) ++first;
-  int last = first;
-  if (EditShoeTo.empty()) {
-    last = count - 1;
-  } else {
-    while (last < count - 1 && AsString(table.GetValue(last, name)) != EditShoeTo) ++last;
-  }
-  return first < count ? last - first + 1 : 0;
+  const ShoesData::RowRange rows = shoes->RangeRows(EditShoeFrom, EditShoeTo);
+  return rows.end - rows.first;
 }
 
 std::int64_t MultiStrategyAnalysis::GamesInRange() const {
   const ShoesData* shoes = MainForm ? MainForm->Shoes : nullptr;
   if (!shoes) return 0;
   const ClientDataSet& table = shoes->Table();
-  const int count = table.RecordCount();
-  const int name = table.FieldIndex("ShoesName");
   const int result = table.FieldIndex("ShoesResult");
-  int first = 0;
-  if (!EditShoeFrom.empty())
-    while (first < count && AsString(table.GetValue(first, name)) != EditShoeFrom) ++first;
+  const ShoesData::RowRange rows = shoes->RangeRows(EditShoeFrom, EditShoeTo);
   std::int64_t games = 0;
-  for (int r = first; r < count; ++r) {
-    games += static_cast<std::int64_t>(AsString(table.GetValue(r, result)).size());
-    if (!EditShoeTo.empty() && AsString(table.GetValue(r, name)) == EditShoeTo) break;
-  }
+  for (int r = rows.first; r < rows.end; ++r) games += static_cast<std::int64_t>(AsString(table.GetValue(r, result)).size());
   return games;
 }
 
@@ -195,163 +168,86 @@ void MultiStrategyAnalysis::RunSerial(ShoesData& shoes, int total) {
 }
 
 // The parallel range run. The calling thread reads a block of shoes off the shoe
-// table; then every strategy goes through the whole block on its own (strategies
-// share nothing while they play: each has its components, its road models and its
-// tables), the calling thread and the workers taking strategies in turn; each
-// strategy in use writes its stake of every game into a column of its own. When all
-// are through, the calling thread nets the columns game by game in game order,
-// exactly as AnalysisCombinedGame would have, and books the combined rows.
+// table (ShoeBlockReader); then every strategy goes through the whole block on its own
+// (strategies share nothing while they play: each has its components, its road models
+// and its tables), the calling thread and the workers taking strategies in turn
+// (WorkerGang); each strategy in use writes its stake of every game into a column of
+// its own. When all are through, the calling thread nets the columns game by game in
+// game order, exactly as AnalysisCombinedGame would have, and books the combined rows.
 void MultiStrategyAnalysis::RunParallel(ShoesData& shoes, int total, int threads) {
-  ClientDataSet& table = shoes.Table();
   const std::size_t count = Strategies.size();
-
-  std::vector<Strategy*> serial, parallel;
-  for (Strategy* s : Strategies) (s->ParallelSafe() ? parallel : serial).push_back(s);
-  // The serial strategies take one thread together.
+  // The strategies that must stay on one thread may share state through their
+  // modules, so they play together on the calling thread (PlayBlockTogether), in
+  // page order, as one job.
+  std::vector<std::size_t> parallel, serial;
+  for (std::size_t j = 0; j < count; ++j) (Strategies[j]->ParallelSafe() ? parallel : serial).push_back(j);
   threads = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), parallel.size() + (serial.empty() ? 0 : 1)));
   if (threads < 2) return RunSerial(shoes, total);
 
   // Each parallel strategy fills a road model of its own while the run lasts.
   struct PrivateRoads {
-    std::vector<Strategy*>& strategies;
-    explicit PrivateRoads(std::vector<Strategy*>& s) : strategies(s) {
-      for (Strategy* p : strategies) p->PrivateAnalysisRoad = true;
-    }
+    std::vector<Strategy*> strategies;
     ~PrivateRoads() {
       for (Strategy* p : strategies) p->PrivateAnalysisRoad = false;
     }
-  } privateRoads(parallel);
-
-  std::vector<std::string> names;
-  std::string games;                       // the block's results, shoe after shoe
-  std::vector<std::size_t> starts;         // where each shoe's results begin in games
-  std::vector<std::vector<std::int64_t>> stakes(count);
-  std::vector<std::exception_ptr> errors(count);
-  std::atomic<std::size_t> next{0};
-
-  // One strategy through the whole block.
-  auto play = [&](std::size_t j) {
-    Strategy& s = *Strategies[j];
-    try {
-      std::vector<std::int64_t>& column = stakes[j];
-      column.clear();
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        s.NewShoe(names[i]);
-        if (!s.Use) continue;
-        const std::size_t end = starts[i + 1];
-        for (std::size_t g = starts[i]; g < end; ++g) {
-          s.GameNo = static_cast<std::int32_t>(g - starts[i] + 1);
-          s.AnalysisGame(games[g]);
-          column.push_back(Stake(s));
-        }
-      }
-    } catch (...) {
-      errors[j] = std::current_exception();
-    }
-  };
-  // The strategies that must stay on one thread may share state through their
-  // modules, so they play together on this thread, game by game in page order, making
-  // exactly the calls, in exactly the order, of the run on one thread.
-  std::vector<std::size_t> parallelIndex, serialIndex;
-  for (std::size_t j = 0; j < count; ++j) (Strategies[j]->ParallelSafe() ? parallelIndex : serialIndex).push_back(j);
-  auto playSerial = [&] {
-    if (serialIndex.empty()) return;
-    const std::size_t first = serialIndex.front();
-    try {
-      for (std::size_t j : serialIndex) stakes[j].clear();
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        for (std::size_t j : serialIndex) Strategies[j]->NewShoe(names[i]);
-        for (std::size_t g = starts[i]; g < starts[i + 1]; ++g)
-          for (std::size_t j : serialIndex) {
-            Strategy& s = *Strategies[j];
-            if (!s.Use) continue;
-            s.GameNo = static_cast<std::int32_t>(g - starts[i] + 1);
-            s.AnalysisGame(games[g]);
-            stakes[j].push_back(Stake(s));
-          }
-      }
-    } catch (...) {
-      errors[first] = std::current_exception();
-    }
-  };
-  auto takeTurns = [&] {
-    for (std::size_t k; (k = next.fetch_add(1)) < parallelIndex.size();) play(parallelIndex[k]);
-  };
-
-  // Workers wait at the barrier for a block, play, and meet again when it is done.
-  bool stop = false;
-  std::barrier sync(threads);
-  std::vector<std::thread> workers;
-  auto stopWorkers = [&] {
-    stop = true;
-    sync.arrive_and_wait();
-    for (std::thread& w : workers) w.join();
-    workers.clear();
-  };
-  for (int t = 1; t < threads; ++t)
-    workers.emplace_back([&] {
-      for (;;) {
-        sync.arrive_and_wait();
-        if (stop) return;
-        takeTurns();
-        sync.arrive_and_wait();
-      }
-    });
-
-  try {
-    bool last = false;
-    bool started = false;
-    while (!last) {
-      // Read the block. The cursor stays on the block's last shoe, as the serial run
-      // leaves it on the shoe it analysed last.
-      names.clear();
-      games.clear();
-      starts.assign(1, 0);
-      while (names.size() < static_cast<std::size_t>(std::max(BlockShoes, 1))) {
-        if (started) table.Next();
-        started = true;
-        names.push_back(shoes.CurrentName());
-        games += shoes.CurrentResult();
-        starts.push_back(games.size());
-        if ((!EditShoeTo.empty() && names.back() == EditShoeTo) || table.CurrentRow() >= table.RecordCount() - 1) {
-          last = true;
-          break;
-        }
-      }
-
-      next = 0;
-      sync.arrive_and_wait();                      // the workers start
-      playSerial();
-      takeTurns();
-      sync.arrive_and_wait();                      // every strategy is through
-      for (std::size_t j = 0; j < count; ++j)
-        if (errors[j]) std::rethrow_exception(errors[j]);
-
-      // Net the block, game by game.
-      std::vector<const std::vector<std::int64_t>*> inUse;
-      for (std::size_t j = 0; j < count; ++j)
-        if (Strategies[j]->Use) inUse.push_back(&stakes[j]);
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        CurrentShoesName = names[i];
-        Sums.StartShoe();
-        for (std::size_t g = starts[i]; g < starts[i + 1]; ++g) {
-          CurrentGameNo = static_cast<std::int32_t>(g - starts[i] + 1);
-          std::int64_t net = 0;
-          for (const auto* column : inUse) net += (*column)[g];
-          BookCombined(games[g], net);
-        }
-      }
-      ShoesAnalysed += static_cast<int>(names.size());
-      if (!last && Progress && !Progress(ShoesAnalysed, std::max(total, ShoesAnalysed))) {
-        Cancelled = true;
-        break;
-      }
-    }
-  } catch (...) {
-    stopWorkers();
-    throw;
+  } privateRoads;
+  for (std::size_t j : parallel) {
+    privateRoads.strategies.push_back(Strategies[j]);
+    Strategies[j]->PrivateAnalysisRoad = true;
   }
-  stopWorkers();
+
+  ShoeBlock block;
+  std::vector<std::vector<std::int64_t>> stakes(count);
+  std::vector<Strategy*> together;
+  std::vector<std::vector<std::int64_t>*> togetherColumns;
+  for (std::size_t j : serial) {
+    together.push_back(Strategies[j]);
+    togetherColumns.push_back(&stakes[j]);
+  }
+  const std::function<void(std::size_t)> play = [&](std::size_t k) {
+    PlayBlock(*Strategies[parallel[k]], block, stakes[parallel[k]]);
+  };
+  std::function<void()> playTogether;
+  if (!serial.empty()) playTogether = [&] { PlayBlockTogether(together, block, togetherColumns); };
+  // The job of each strategy: its own, or the one it plays together with others
+  // (whose error stands at the first of them, as they stop together).
+  std::vector<std::ptrdiff_t> jobOf(count, -1);
+  for (std::size_t k = 0; k < parallel.size(); ++k) jobOf[parallel[k]] = static_cast<std::ptrdiff_t>(k);
+
+  WorkerGang gang(threads);
+  ShoeBlockReader reader(shoes, EditShoeTo, BlockShoes);
+  for (bool last = false; !last;) {
+    last = reader.Read(block);
+    gang.Round(parallel.size(), play, playTogether);
+    for (std::size_t j = 0; j < count; ++j) {
+      if (jobOf[j] >= 0 && gang.Error(static_cast<std::size_t>(jobOf[j])))
+        std::rethrow_exception(gang.Error(static_cast<std::size_t>(jobOf[j])));
+      if (!serial.empty() && j == serial.front() && gang.PinnedError()) std::rethrow_exception(gang.PinnedError());
+    }
+    NetBlock(block, stakes);
+    ShoesAnalysed += static_cast<int>(block.Shoes());
+    if (!last && Progress && !Progress(ShoesAnalysed, std::max(total, ShoesAnalysed))) {
+      Cancelled = true;
+      break;
+    }
+  }
+}
+
+void MultiStrategyAnalysis::NetBlock(const ShoeBlock& block, const std::vector<std::vector<std::int64_t>>& stakes) {
+  std::vector<const std::vector<std::int64_t>*> inUse;
+  for (std::size_t j = 0; j < Strategies.size(); ++j)
+    if (Strategies[j]->Use) inUse.push_back(&stakes[j]);
+  for (std::size_t i = 0; i < block.Shoes(); ++i) {
+    CurrentShoesName = block.Names[i];
+    Sums.StartShoe();
+    const std::size_t begin = block.Begin(i), end = block.End(i);
+    for (std::size_t g = begin; g < end; ++g) {
+      CurrentGameNo = static_cast<std::int32_t>(g - begin + 1);
+      std::int64_t net = 0;
+      for (const auto* column : inUse) net += (*column)[g];
+      BookCombined(block.Games[g], net);
+    }
+  }
 }
 
 void MultiStrategyAnalysis::Abandon() {

@@ -19,6 +19,7 @@ class ShoesData;
 class Strategy;
 class StrategyPlugIns;
 class TRoad;
+struct ShoeBlock;
 struct StrategyHost;
 
 // Sets BatchRunning and switches the display road's redraw off for the length of a
@@ -134,6 +135,9 @@ class MultiStrategyAnalysis {
   // this thread, or by blocks on several.
   void RunSerial(ShoesData& shoes, int total);
   void RunParallel(ShoesData& shoes, int total, int threads);
+  // Books a block of the parallel run: every game's stakes of the strategies in use
+  // (stakes[j]: strategy j's column) netted in game order.
+  void NetBlock(const ShoeBlock& block, const std::vector<std::vector<std::int64_t>>& stakes);
   void Abandon();
   bool detached_ = false;
 };

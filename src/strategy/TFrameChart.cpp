@@ -16,8 +16,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "widgets/QtPanelKit.h"
 #include "stats/Format.h"
+#include "strategy/ChartSeries.h"
+#include "widgets/QtPanelKit.h"
 
 namespace zavuv {
 
@@ -127,13 +128,21 @@ namespace {
 
 // The points between x = from and x = to (and one more on either side), with at most
 // four per column when there are more than four per column: each column keeps its
-// first, lowest, highest and last point, in their order.
+// first, lowest, highest and last point, in their order. The points stand in x
+// order; a thinned line has gaps in x, so the ends are looked up by x.
 QList<QPointF> VisiblePoints(const QList<QPointF>& all, double from, double to, int columns) {
   QList<QPointF> kept;
   const qsizetype n = all.size();
   if (n == 0) return kept;
-  const qsizetype first = std::clamp<qsizetype>(static_cast<qsizetype>(std::floor(from)) - 1, 0, n - 1);
-  const qsizetype last = std::clamp<qsizetype>(static_cast<qsizetype>(std::ceil(to)) + 1, 0, n - 1);
+  const auto byX = [](const QPointF& p, double x) { return p.x() < x; };
+  const double before = std::floor(from) - 1, after = std::ceil(to) + 1;
+  // The last point at or before `before`, and the first at or after `after`.
+  const qsizetype atBefore =
+      std::upper_bound(all.begin(), all.end(), before, [](double x, const QPointF& p) { return x < p.x(); }) -
+      all.begin() - 1;
+  const qsizetype atAfter = std::lower_bound(all.begin(), all.end(), after, byX) - all.begin();
+  const qsizetype first = std::clamp<qsizetype>(atBefore, 0, n - 1);
+  const qsizetype last = std::clamp<qsizetype>(atAfter, 0, n - 1);
   const qsizetype count = last - first + 1;
   columns = std::max(columns, 1);
   if (count <= 4 * static_cast<qsizetype>(columns)) return all.mid(first, count);
@@ -156,7 +165,9 @@ QList<QPointF> VisiblePoints(const QList<QPointF>& all, double from, double to, 
 
 }  // namespace
 
-TFrameChart::TFrameChart(QWidget* parent) : QWidget(parent) {
+TFrameChart::TFrameChart(ChartLine& line, const QString& name, const QString& xTitle, const QString& yTitle,
+                         QWidget* parent)
+    : QWidget(parent), line_(line) {
   series_ = new QLineSeries;
   series_->setName(QStringLiteral("Series"));
   QPen pen(kLine);
@@ -219,9 +230,22 @@ TFrameChart::TFrameChart(QWidget* parent) : QWidget(parent) {
   layout->addWidget(Chart, 1);
   layout->addLayout(buttons);
   UpdateLabelFormats();
+
+  setObjectName(name);
+  axisX_->setTitleText(xTitle);
+  axisY_->setTitleText(yTitle);
+  line_.OnShowChart = [this] { ShowPoints(); };
+  if (line_.SeriesActive) ShowPoints();
 }
 
-TFrameChart::~TFrameChart() = default;
+TFrameChart::~TFrameChart() { line_.OnShowChart = nullptr; }
+
+void TFrameChart::ShowPoints() {
+  QList<QPointF> points;
+  points.reserve(static_cast<qsizetype>(line_.Size()));
+  for (std::size_t i = 0; i < line_.Size(); ++i) points.append(QPointF(line_.X(i), line_.Y(i)));
+  ShowChart(points);
+}
 
 bool TFrameChart::Depth() const { return view_->depth; }
 bool TFrameChart::Panning() const { return view_->panning; }
@@ -255,7 +279,8 @@ void TFrameChart::ShowChart(const QList<QPointF>& points) {
     low -= 1;
     high += 1;
   }
-  fullX_ = QPointF(0, std::max<qsizetype>(1, points.size() - 1));
+  // The x of the last point: its index, or its position on a thinned line.
+  fullX_ = QPointF(0, std::max(1.0, points.isEmpty() ? 0.0 : points.last().x()));
   axisY_->setRange(low, high);
   axisY_->applyNiceNumbers();
   fullY_ = QPointF(axisY_->min(), axisY_->max());
@@ -290,11 +315,6 @@ void TFrameChart::BtnUnZoomClick() {
 }
 
 void TFrameChart::BtnMoveClick() { view_->panning = BtnMove->isChecked(); }
-
-void TFrameChart::SetAxisTitles(const QString& x, const QString& y) {
-  axisX_->setTitleText(x);
-  axisY_->setTitleText(y);
-}
 
 void TFrameChart::CheckBox3DClick() {
   view_->depth = CheckBox3D->isChecked();

@@ -1,5 +1,5 @@
 // The common panel of a strategy's two result charts (TFrameWinLostChart,
-// TFrameChartProfit): one red line without legend or point markers, and the buttons
+// TFrameChartProfit), showing the points of a ChartLine: one red line without legend or point markers, and the buttons
 // "放大" (the visible range of every axis shrinks to 62.5 % around its centre),
 // "縮小" (grows to 160 %), "還原" (back to the range of all points), the toggle
 // "移動" (while down, the chart is dragged with the left mouse button) and the box
@@ -28,6 +28,7 @@ class QValueAxis;
 
 namespace zavuv {
 
+class ChartLine;
 class QtDepthChartView;
 
 class TFrameChart : public QWidget {
@@ -38,6 +39,8 @@ class TFrameChart : public QWidget {
 
   // Empties the line and switches it off.
   void Reset();
+  // Draws the points of the line's run that finished.
+  void ShowPoints();
   // Draws the points (x is the position from 0) and switches the line on.
   void ShowChart(const QList<QPointF>& points);
 
@@ -67,9 +70,10 @@ class TFrameChart : public QWidget {
   void BtnMoveClick();
 
  protected:
-  explicit TFrameChart(QWidget* parent = nullptr);
-  // What the axes count, written beside them.
-  void SetAxisTitles(const QString& x, const QString& y);
+  // The panel of that line, with what its axes count written beside them. It shows
+  // the line's points whenever a run hands them over, and at once if they are there.
+  TFrameChart(ChartLine& line, const QString& name, const QString& xTitle, const QString& yTitle,
+              QWidget* parent);
 
  private:
   // Moves both ends of every axis towards the centre by that part of its width.
@@ -79,6 +83,7 @@ class TFrameChart : public QWidget {
   void Refeed();
   void RefeedLater();
 
+  ChartLine& line_;
   QtDepthChartView* view_ = nullptr;
   QChart* chart_ = nullptr;
   QLineSeries* series_ = nullptr;

@@ -11,11 +11,6 @@ class TFrameChartProfit : public TFrameChart {
 
  public:
   explicit TFrameChartProfit(ChartProfit& points, QWidget* parent = nullptr);
-  ~TFrameChartProfit() override;
-  void ShowPoints();
-
- private:
-  ChartProfit& points_;
 };
 
 }  // namespace zavuv

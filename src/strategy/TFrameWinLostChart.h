@@ -11,12 +11,6 @@ class TFrameWinLostChart : public TFrameChart {
 
  public:
   explicit TFrameWinLostChart(WinLostChart& points, QWidget* parent = nullptr);
-  ~TFrameWinLostChart() override;
-  // Draws the points of the run that finished.
-  void ShowPoints();
-
- private:
-  WinLostChart& points_;
 };
 
 }  // namespace zavuv

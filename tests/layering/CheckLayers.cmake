@@ -3,10 +3,11 @@
 # With -DSERVER=<server folder> instead, checks the server's units (see below).
 #
 # The engine folders from the bottom up; a file may include its own folder and any
-# folder below it. The views (TForm*, TFrame*, TAbout*, Qt*) and the programs' main
-# files are not checked: they may include any engine header. There are no named
+# folder below it. The views and the programs' main files (cmake/SourceKinds.cmake)
+# are not checked: they may include any engine header. There are no named
 # exceptions: what a lower folder needs from a higher one it declares itself, as an
 # interface the higher one implements (strategy/StrategyPlugIns.h).
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/SourceKinds.cmake)
 set(layers table net shoes roads stats contracts bets strategy verdict script plugins app rooms online)
 
 # The server: its features (accounts, chat, sharing, scoring) stand beside each other on
@@ -72,8 +73,8 @@ if(NOT SRC)
 endif()
 sources_in(SRC GLOB_RECURSE files)
 foreach(file ${files})
-  get_filename_component(name ${file} NAME)
-  if(name MATCHES "^(TForm|TFrame|TAbout|Qt)" OR file MATCHES "^(cli/|app/main\\.cpp$)")
+  zavuv_source_kind(${file} kind)
+  if(NOT kind STREQUAL "engine")
     continue()
   endif()
   string(REGEX MATCH "^[^/]+" folder ${file})

@@ -219,6 +219,21 @@ class ChartTest : public QObject {
     QCOMPARE(frame->Series()->points()[1], frame->Points()[1000]);
   }
 
+  void aThinnedLineStandsAtItsPositions() {
+    // Beyond 262,144 points the line comes thinned, each point with its own x: "還原"
+    // reaches the last bet, and a zoomed part shows the points of that part.
+    for (int i = 0; i < 300000; ++i) (i % 7 < 4 ? points.AddWin() : points.AddLose());
+    points.ShowChart();
+    QVERIFY(!points.Positions.empty());
+    QCOMPARE(frame->AxisX()->max(), 300000.0);
+    QCOMPARE(frame->Series()->points().last(), QPointF(300000, points.Level));
+    frame->AxisX()->setRange(100000, 100400);
+    QTRY_VERIFY(frame->Series()->points().last().x() < 100500);
+    QVERIFY(frame->Series()->count() > 2);
+    QVERIFY(frame->Series()->points().first().x() <= 100000);
+    QVERIFY(frame->Series()->points().last().x() >= 100400);
+  }
+
  private:
   WinLostChart points;
   std::unique_ptr<TFrameWinLostChart> frame;
