@@ -141,6 +141,12 @@ PgStore::~PgStore() {
 }
 
 pg_conn* PgStore::Connection() {
+  // Between requests a connection may have been closed by the database (a restart):
+  // what is waiting on the socket shows it, without a round trip.
+  if (conn_ && !inTransaction_ && PQconsumeInput(conn_) == 0) {
+    PQfinish(conn_);
+    conn_ = nullptr;
+  }
   if (conn_ && PQstatus(conn_) == CONNECTION_OK) return conn_;
   if (inTransaction_) throw StoreUnavailable("postgresql: the connection was lost during a transaction");
   if (conn_) PQfinish(conn_);
@@ -165,8 +171,10 @@ void PgStore::Fail(PGresult* result, const char* what) {
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   if (result) PQclear(result);
   message = std::string("postgresql ") + what + ": " + message;
-  bool lost = !conn_ || PQstatus(conn_) != CONNECTION_OK || state.rfind("08", 0) == 0 || state == "57P01" ||
-              state == "57P02" || state == "57P03";
+  // Every error the database reports carries a SQLSTATE; one without is libpq's own:
+  // the connection failed (libpq may still call it CONNECTION_OK).
+  bool lost = !conn_ || PQstatus(conn_) != CONNECTION_OK || state.empty() || state.rfind("08", 0) == 0 ||
+              state == "57P01" || state == "57P02" || state == "57P03";
   if (lost) {
     // Whatever this connection had under way is gone with it; the next request makes
     // a new one.
