@@ -159,6 +159,9 @@ pg_conn* PgStore::Connection() {
   }
   // Texts go both ways as UTF-8, whatever the database's own encoding.
   PQsetClientEncoding(conn_, "UTF8");
+  // The database's notices (a shutdown's warning, say) stay off the server's log,
+  // which is one logfmt line per event; failures reach it as errors.
+  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
   PGresult* r = PQexec(conn_, "SET client_min_messages = warning");
   PQclear(r);
   return conn_;
