@@ -4,6 +4,9 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
+#include <set>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -51,6 +54,29 @@ struct UniqueViolation : std::runtime_error {
 #define ZAVUV_FOLD(x) "translate(" x ", 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')"
 
 std::int64_t NoLimit(int limit) { return limit < 0 ? std::numeric_limits<std::int64_t>::max() : limit; }
+
+// An array literal ({"a","b"}) of texts, for one parameter that a statement unnests:
+// a game's settlements go to the database in one round trip, not one per bettor.
+std::string ArrayText(const std::vector<std::string>& items) {
+  std::string out = "{";
+  for (const std::string& item : items) {
+    if (out.size() > 1) out += ',';
+    out += '"';
+    for (char ch : item) {
+      if (ch == '"' || ch == '\\') out += '\\';
+      out += ch;
+    }
+    out += '"';
+  }
+  return out + "}";
+}
+
+// Exact: 17 significant digits read back as the same double.
+std::string NumberText(double v) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", v);
+  return buf;
+}
 
 }  // namespace
 
@@ -394,10 +420,17 @@ bool PgStore::NicknameTaken(const std::string& nickname) {
 
 void PgStore::AddExp(const std::vector<std::pair<std::string, int>>& gains) {
   if (gains.empty()) return;
-  Transaction t(*this);
-  for (const auto& [account, gain] : gains)
-    Run("UPDATE accounts SET exp = exp + $1::bigint WHERE account = $2::text", {gain, account});
-  t.Commit();
+  // One row per account: an UPDATE … FROM applies one matching row only.
+  std::map<std::string, std::int64_t> sums;
+  for (const auto& [account, gain] : gains) sums[account] += gain;
+  std::vector<std::string> accounts, amounts;
+  for (const auto& [account, sum] : sums) {
+    accounts.push_back(account);
+    amounts.push_back(std::to_string(sum));
+  }
+  Run("UPDATE accounts a SET exp = a.exp + g.gain FROM unnest($1::text::text[], $2::text::bigint[]) AS g(account, gain)"
+      " WHERE a.account = g.account",
+      {ArrayText(accounts), ArrayText(amounts)});
 }
 
 Season PgStore::CurrentSeason(std::int64_t now) {
@@ -423,16 +456,37 @@ Season PgStore::EndSeason(const Season& season, std::int64_t now) {
 
 void PgStore::ApplySettlements(std::int64_t season, const std::vector<Settlement>& settlements) {
   if (settlements.empty()) return;
-  Transaction t(*this);
+  // An account twice in one batch would be one row changed twice by one statement,
+  // which the upsert refuses: such a list goes in batches of distinct accounts, in
+  // order, so peak and valley follow each change as they do in SQLite.
+  std::vector<std::vector<const Settlement*>> batches(1);
+  std::set<std::string> seen;
   for (const auto& s : settlements) {
-    double win = s.net > 0 ? s.net : 0, loss = s.net < 0 ? -s.net : 0;
+    if (!seen.insert(s.account).second) {
+      batches.emplace_back();
+      seen = {s.account};
+    }
+    batches.back().push_back(&s);
+  }
+  Transaction t(*this);
+  for (const auto& batch : batches) {
+    std::vector<std::string> accounts, nets, stakes, wins, losses;
+    for (const Settlement* s : batch) {
+      accounts.push_back(s->account);
+      nets.push_back(NumberText(s->net));
+      stakes.push_back(NumberText(s->stake));
+      wins.push_back(NumberText(s->net > 0 ? s->net : 0));
+      losses.push_back(NumberText(s->net < 0 ? -s->net : 0));
+    }
     Run("INSERT INTO scores AS o (season, account, profit, turnover, total_win, total_loss, peak, valley)"
-        " VALUES ($1::bigint, $2::text, $3::float8, $4::float8, $5::float8, $6::float8, greatest($3::float8, 0),"
-        " least($3::float8, 0))"
-        " ON CONFLICT (season, account) DO UPDATE SET profit = o.profit + $3::float8, turnover = o.turnover + $4::float8,"
-        " total_win = o.total_win + $5::float8, total_loss = o.total_loss + $6::float8,"
-        " peak = greatest(o.peak, o.profit + $3::float8), valley = least(o.valley, o.profit + $3::float8)",
-        {season, s.account, s.net, s.stake, win, loss});
+        " SELECT $1::bigint, u.account, u.net, u.stake, u.win, u.loss, greatest(u.net, 0), least(u.net, 0)"
+        " FROM unnest($2::text::text[], $3::text::float8[], $4::text::float8[], $5::text::float8[], $6::text::float8[])"
+        " AS u(account, net, stake, win, loss)"
+        " ON CONFLICT (season, account) DO UPDATE SET profit = o.profit + excluded.profit,"
+        " turnover = o.turnover + excluded.turnover, total_win = o.total_win + excluded.total_win,"
+        " total_loss = o.total_loss + excluded.total_loss, peak = greatest(o.peak, o.profit + excluded.profit),"
+        " valley = least(o.valley, o.profit + excluded.profit)",
+        {season, ArrayText(accounts), ArrayText(nets), ArrayText(stakes), ArrayText(wins), ArrayText(losses)});
   }
   t.Commit();
 }
