@@ -32,6 +32,9 @@ std::string RowsLine(std::string_view command, net::StringList rows) {
 }
 
 std::string NotStored(const std::exception& e, std::string_view consequence) {
+  // The database cannot be reached: nothing was written, and asking again later may
+  // work (a void game's bettors also get their bets cleared).
+  if (dynamic_cast<const StoreUnavailable*>(&e)) return "伺服器暫時未能處理, 請稍後再試";
   bool full = dynamic_cast<const StoreFull*>(&e) != nullptr;
   return std::string(full ? "伺服器儲存空間已滿, " : "伺服器未能儲存資料, ") + std::string(consequence);
 }

@@ -18,7 +18,8 @@ std::string DateText(std::int64_t unixTime, bool withTime);
 // COMMAND:rows as comma text, with as many rows from the front as fit into one line.
 std::string RowsLine(std::string_view command, net::StringList rows);
 // What a user is told when a change could not be stored: the database cannot grow
-// (a full disk, or db_max_size), or another failure of the store.
+// (a full disk, or db_max_size), it cannot be reached (try later), or another failure
+// of the store.
 std::string NotStored(const std::exception& e, std::string_view consequence);
 
 }  // namespace zavuv::server

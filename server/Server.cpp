@@ -7,6 +7,7 @@
 #include "Accounts.h"
 #include "Chat.h"
 #include "Commands.h"
+#include "PgStore.h"
 #include "Scoring.h"
 #include "Sharing.h"
 #include "table/Big5.h"
@@ -39,13 +40,16 @@ Server::~Server() {
 
 // The store, the features on it, the rooms and the commands, wired together.
 void Server::Open() {
-  if (db_) return;
-  db_ = std::make_unique<Database>(config_.db);
-  db_->LimitSize(config_.dbMaxBytes);
-  scoring_ = std::make_unique<Scoring>(sessions_, *db_, config_, rooms_);
-  accounts_ = std::make_unique<Accounts>(sessions_, *db_, config_, *pool_);
+  if (store_) return;
+  store_ = OpenStore(config_.db);
+  sqlite_ = dynamic_cast<Database*>(store_.get());
+  // A PostgreSQL database has no file of ours to hold to a size: its own disk and
+  // quotas bound it, and a full disk refuses changes as StoreFull all the same.
+  if (sqlite_) sqlite_->LimitSize(config_.dbMaxBytes);
+  scoring_ = std::make_unique<Scoring>(sessions_, *store_, config_, rooms_);
+  accounts_ = std::make_unique<Accounts>(sessions_, *store_, config_, *pool_);
   chat_ = std::make_unique<Chat>(sessions_, config_);
-  sharing_ = std::make_unique<Sharing>(sessions_, *db_, config_);
+  sharing_ = std::make_unique<Sharing>(sessions_, *store_, config_);
   RoomTiming timing = config_.pace == Pace::Fast ? RoomTiming::Fast(config_.fastBetMs) : RoomTiming::Normal(config_.betSeconds);
   for (std::string_view name : words::kRoomNames) {
     std::uint64_t seed = config_.roomSeed + rooms_.size();
@@ -127,7 +131,7 @@ void Server::HandleLine(const ConnectionPtr& c, const std::string& line) {
 
 std::uint16_t Server::Listen() {
   Open();
-  db_->CheckpointInBackground(1000);
+  if (sqlite_) sqlite_->CheckpointInBackground(1000);
   asio::error_code ec;
   asio::ip::address address = asio::ip::make_address(config_.host, ec);
   if (ec) {
@@ -137,7 +141,7 @@ std::uint16_t Server::Listen() {
     address = results.begin()->endpoint().address();
   }
   std::uint16_t port = Bind(acceptor_, address, config_.port);
-  Log("listen", {{"host", config_.host}, {"port", std::to_string(port)}, {"db", config_.db},
+  Log("listen", {{"host", config_.host}, {"port", std::to_string(port)}, {"db", DbForLog(config_.db)},
                  {"pace", config_.pace == Pace::Fast ? "fast" : "normal"}});
   if (config_.tlsPort >= 0) {
     if (config_.tlsCert.empty() || config_.tlsKey.empty())
@@ -323,7 +327,7 @@ void Server::Housekeeping() {
                   {"chat", std::to_string(stats.chatMessages)}, {"games", std::to_string(stats.games)},
                   {"store_errors", std::to_string(stats.storeErrors)}, {"line_errors", std::to_string(stats.lineErrors)},
                   {"settle_write_slowest_ms", std::to_string(stats.settleWriteSlowestMs)},
-                  {"checkpoint_slowest_ms", std::to_string(db_->Checkpoints().slowestMs)}});
+                  {"checkpoint_slowest_ms", std::to_string(sqlite_ ? sqlite_->Checkpoints().slowestMs : 0.0)}});
   }
   housekeeping_.expires_after(std::chrono::milliseconds(200));
   housekeeping_.async_wait([this](const asio::error_code& ec) {

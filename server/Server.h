@@ -105,7 +105,8 @@ class Server : public RoomHost {
   asio::io_context& io_;
   Config config_;
   Sessions sessions_;
-  std::unique_ptr<Database> db_;
+  std::unique_ptr<Store> store_;
+  Database* sqlite_ = nullptr;   // the store when it is the SQLite file: its checkpoints and size limit
   std::unique_ptr<Accounts> accounts_;
   std::unique_ptr<Chat> chat_;
   std::unique_ptr<Sharing> sharing_;

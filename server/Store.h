@@ -1,7 +1,7 @@
 // What the server keeps, as the features see it: accounts, season scores and
 // champions, shared items and articles. The features ask for everything through this
-// interface and never name the database behind it; `Database` (SQLite) is the one
-// implementation today. Texts are UTF-8; the protocol layer converts to Big5 where a
+// interface and never name the database behind it: `Database` (a SQLite file) or
+// `PgStore` (PostgreSQL). Texts are UTF-8; the protocol layer converts to Big5 where a
 // line needs it.
 #pragma once
 
@@ -62,6 +62,12 @@ struct Season {
 // is rolled back with its transaction.
 struct StoreFull : std::runtime_error {
   explicit StoreFull(const std::string& what) : std::runtime_error(what) {}
+};
+
+// The database cannot be reached (down, restarting, the connection dropped). The
+// change under way was not written; a later request may succeed.
+struct StoreUnavailable : std::runtime_error {
+  explicit StoreUnavailable(const std::string& what) : std::runtime_error(what) {}
 };
 
 class Store {

@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "Config.h"
-#include "Database.h"
+#include "PgStore.h"
 #include "HashPool.h"
 #include "Mailer.h"
 #include "Server.h"
@@ -34,6 +34,7 @@ const char* const kHelp =
     "                    port). The port bound is printed on the first line of output.\n"
     "  --host ADDRESS    address to listen on (default 0.0.0.0)\n"
     "  --db FILE         database file, created on first start (default zavuv-server.db)\n"
+    "  --db postgresql://...  a PostgreSQL database instead; the server creates its tables\n"
     "  --outbox DIR      folder for outgoing mail, one RFC 5322 file each (default outbox)\n"
     "  --sendmail PATH   pipe mail to this sendmail-compatible program instead\n"
     "  --pace normal|fast  room pace; fast deals a game in about 0.1 s (for tests)\n"
@@ -61,7 +62,8 @@ int UserAdd(const std::vector<std::string>& positional, std::map<std::string, st
   if (positional.size() != 2) throw std::runtime_error("user-add needs one e-mail address");
   std::string email = positional[1];
   if (!ValidEmail(email)) throw std::runtime_error("not a usable e-mail address: " + email);
-  Database db(config.db);
+  std::unique_ptr<Store> store = OpenStore(config.db);
+  Store& db = *store;
   if (db.FindByEmail(email)) throw std::runtime_error("an account with this e-mail address exists");
   std::string password = RandomText(8, "23456789abcdefghjkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ");
   std::string hash = HashPassword(password, {config.hashOpsLimit, config.hashMemLimitMiB << 20});
@@ -78,7 +80,7 @@ int UserAdd(const std::vector<std::string>& positional, std::map<std::string, st
 }
 
 // The private lists are bounded per account; the operator raises the bound in the config.
-void CheckRoom(Database& db, const std::string& account, const std::string& kind, std::size_t adding, const Config& config) {
+void CheckRoom(Store& db, const std::string& account, const std::string& kind, std::size_t adding, const Config& config) {
   if (db.CountShared(account, kind) + static_cast<std::int64_t>(adding) > config.maxPrivateItemsPerAccount)
     throw std::runtime_error("the account's " + kind + " list would hold more than " +
                              std::to_string(config.maxPrivateItemsPerAccount) +
@@ -87,7 +89,8 @@ void CheckRoom(Database& db, const std::string& account, const std::string& kind
 
 int ShareAdd(const std::vector<std::string>& positional, const Config& config) {
   if (positional.size() < 3) throw std::runtime_error("share-add needs an account and at least one file");
-  Database db(config.db);
+  std::unique_ptr<Store> store = OpenStore(config.db);
+  Store& db = *store;
   const std::string& account = positional[1];
   if (!db.FindAccount(account)) throw std::runtime_error("no such account: " + account);
   std::vector<std::int64_t> ids;
@@ -103,7 +106,7 @@ int ShareAdd(const std::vector<std::string>& positional, const Config& config) {
       if (list.empty()) throw std::runtime_error("no shoes in " + path.string());
       const std::string kind(net::words::kKindData);
       CheckRoom(db, account, kind, list.size(), config);
-      Database::Transaction t(db);
+      Store::Transaction t(db);
       for (const ShoeRecord& s : list) {
         std::string info = s.info.empty() ? stem : Big5ToUtf8(s.info);
         ids.push_back(db.AddShared(account, kind, {0, now, Big5ToUtf8(s.name), info, s.result}));

@@ -12,12 +12,14 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <libpq-fe.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -52,6 +54,42 @@ class TempDir {
   fs::path path_;
 };
 
+// The tests run on the SQLite file, or with ZAVUV_TEST_PG set (scripts/with-postgres:
+// the URL of a throw-away PostgreSQL cluster) on PostgreSQL, in a database of their own.
+inline const char* TestPostgres() {
+  const char* url = std::getenv("ZAVUV_TEST_PG");
+  return url && *url ? url : nullptr;
+}
+
+// What the server is given as --db for the database file `file`: the file itself, or a
+// fresh PostgreSQL database made for it (the same one each time the file is named, so
+// a server started again finds what the last one wrote).
+inline std::string TestDb(const fs::path& file) {
+  const char* base = TestPostgres();
+  if (!base) return file.string();
+  static std::map<std::string, std::string> made;
+  auto it = made.find(file.string());
+  if (it != made.end()) return it->second;
+  std::string name = "t" + std::to_string(::getpid()) + "_" + std::to_string(made.size());
+  PGconn* conn = PQconnectdb(base);
+  if (PQstatus(conn) != CONNECTION_OK) {
+    std::string error = PQerrorMessage(conn);
+    PQfinish(conn);
+    throw std::runtime_error("ZAVUV_TEST_PG is set but PostgreSQL cannot be reached: " + error);
+  }
+  PGresult* r = PQexec(conn, ("CREATE DATABASE " + name).c_str());
+  bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  std::string error = PQresultErrorMessage(r);
+  PQclear(r);
+  PQfinish(conn);
+  if (!ok) throw std::runtime_error("cannot create the test database: " + error);
+  // postgresql://…/postgres?host=… with the database's name in place of postgres.
+  std::string url = base;
+  std::size_t path = url.find('/', url.find("://") + 3), query = url.find('?');
+  url.replace(path + 1, (query == std::string::npos ? url.size() : query) - path - 1, name);
+  return made[file.string()] = url;
+}
+
 // Every test server deals its rooms from this seed, so that a test sees the same shoes
 // on every run and can tell in advance what each game will bring.
 constexpr std::uint64_t kRoomSeed = 20261211;
@@ -76,7 +114,7 @@ class ServerProcess {
     if (pipe(out) != 0) throw std::runtime_error("pipe");
     std::vector<std::string> args = {ZAVUV_SERVER, "--port", "0", "--host", "127.0.0.1", "--pace", "fast",
                                      "--seed", std::to_string(kRoomSeed),
-                                     "--db", (dir / "server.db").string(), "--outbox", (dir / "outbox").string()};
+                                     "--db", TestDb(dir / "server.db"), "--outbox", (dir / "outbox").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::string logPath = (dir / "server.log").string();
     const pid_t parent = getpid();

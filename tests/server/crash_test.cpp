@@ -166,6 +166,7 @@ TEST(ServerCrash, EverythingAcknowledgedSurvivesSigkillAndTheDatabaseStaysSound)
   }
   EXPECT_EQ(server.Stop(), 0);
 
+  if (TestPostgres()) return;   // PostgreSQL recovers its own files; the SQLite file is checked here
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open_v2((dir.Path() / "server.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
   sqlite3_stmt* check = nullptr;

@@ -5,7 +5,7 @@
 #include <sodium.h>
 
 #include "Config.h"
-#include "Database.h"
+#include "PgStore.h"
 #include "HashPool.h"
 #include "ServerHarness.h"
 
@@ -55,7 +55,8 @@ TEST(ServerLimits, AnAccountKeepsABoundedNumberOfArticlesAndPrivateShoes) {
   TempDir dir;
   const Credentials cr{"1000000002", "k7PqR2xa"};
   {
-    server::Database db((dir.Path() / "server.db").string());
+    auto store = server::OpenStore(TestDb(dir.Path() / "server.db"));
+    server::Store& db = *store;
     ASSERT_TRUE(db.CreateAccount(cr.account, "lim@example.org", server::HashPassword(cr.password, {}), 1765000000));
     ASSERT_TRUE(db.SetNickname(cr.account, "上限"));
     for (int i = 0; i < 3; ++i) db.AddShared(cr.account, "DATA", {0, 1765000000 + i, "old", "old shoe", "BPB"});

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
-#include "Database.h"
+#include "PgStore.h"
 #include "HashPool.h"
 #include "ServerHarness.h"
 
@@ -27,7 +27,8 @@ TEST(ServerLineLimit, ListsOfRowsFullOfQuotesAreCutToOneLineInsteadOfNotSent) {
   const Credentials cr{"1000000001", "k7PqR2xa"};
   const std::string quotes50(50, '"');
   {
-    server::Database db((dir.Path() / "server.db").string());
+    auto store = server::OpenStore(TestDb(dir.Path() / "server.db"));
+    server::Store& db = *store;
     ASSERT_TRUE(db.CreateAccount(cr.account, "q@example.org", server::HashPassword(cr.password, {}), 1765000000));
     ASSERT_TRUE(db.SetNickname(cr.account, std::string(20, '"')));
     for (int i = 0; i < 100; ++i) {
@@ -69,7 +70,8 @@ TEST(ServerLineLimit, AShoeWithANoteTooLongForOneLineIsSentWithTheNoteCut) {
   for (int i = 0; i < 6000; ++i) note += i % 50 == 49 ? "\n" : "長\"";   // 3 Big5 bytes, 4 on the line
   std::int64_t id = 0;
   {
-    server::Database db((dir.Path() / "server.db").string());
+    auto store = server::OpenStore(TestDb(dir.Path() / "server.db"));
+    server::Store& db = *store;
     ASSERT_TRUE(db.CreateAccount(cr.account, "n@example.org", server::HashPassword(cr.password, {}), 1765000000));
     ASSERT_TRUE(db.SetNickname(cr.account, "長註"));
     id = db.AddShared(cr.account, "DATA", {0, 1765000000, "long", note, "BPBPPB"});

@@ -22,8 +22,8 @@ std::string RunCommand(const std::string& command) {
 }
 
 Credentials UserAdd(const fs::path& db, const std::string& email, const std::string& nick) {
-  std::string json = RunCommand(std::string(ZAVUV_SERVER) + " user-add " + email + " --db " + db.string() +
-                                " --nickname " + nick);
+  std::string json = RunCommand(std::string(ZAVUV_SERVER) + " user-add " + email + " --db '" + TestDb(db) +
+                                "' --nickname " + nick);
   std::smatch m;
   Credentials cr;
   if (std::regex_search(json, m, std::regex("\\{\"account\":\"(\\d{10})\",\"password\":\"(\\w+)\"\\}"))) {
@@ -130,7 +130,7 @@ TEST(ServerStore, SharedItemsListAndDownloadAndArticlesRoundTrip) {
   std::ofstream(dir.Path() / "mine.MED", std::ios::binary) << std::string("\x01\x02method", 8);
   std::string added = RunCommand(std::string(ZAVUV_SERVER) + " share-add " + cr.account + " " +
                                  (dir.Path() / "two.DAT").string() + " " + (dir.Path() / "mine.MED").string() +
-                                 " --db " + db.string());
+                                 " --db '" + TestDb(db) + "'");
   EXPECT_NE(added.find("\"added\":[1,2,3]"), std::string::npos) << added;
 
   ServerProcess server(dir.Path());

@@ -58,6 +58,7 @@ bool Holds(const std::vector<std::string>& lines, const std::string& text) {
 }
 
 TEST(ServerStoreFull, AChangeThatNeedsRoomIsRefusedNothingIsKeptAndTheOthersAreServed) {
+  if (TestPostgres()) GTEST_SKIP() << "db_max_size limits the SQLite file; a PostgreSQL database is bounded by its own disk";
   TempDir dir;
   const fs::path db = dir.Path() / "server.db";
   Credentials amy, bob;

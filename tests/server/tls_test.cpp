@@ -140,8 +140,8 @@ TEST(ServerTls, ACertificateOrKeyThatCannotBeUsedStopsTheStartNamingTheFile) {
   std::string cert = (dir.Path() / "cert.pem").string(), key = (dir.Path() / "key.pem").string();
   std::string out = (dir.Path() / "out.txt").string();
   auto start = [&](const std::string& args) {
-    std::string command = std::string(ZAVUV_SERVER) + " --port 0 --host 127.0.0.1 --db " +
-                          (dir.Path() / "s.db").string() + " --tls-port 0 " + args + " >" + out + " 2>&1";
+    std::string command = std::string(ZAVUV_SERVER) + " --port 0 --host 127.0.0.1 --db '" +
+                          TestDb(dir.Path() / "s.db") + "' --tls-port 0 " + args + " >" + out + " 2>&1";
     int status = std::system(command.c_str());
     std::ifstream in(out);
     return std::make_pair(WEXITSTATUS(status), std::string(std::istreambuf_iterator<char>(in), {}));
