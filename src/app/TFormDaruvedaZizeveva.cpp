@@ -153,10 +153,8 @@ void TFormDaruvedaZizeveva::FormCreate() {
     Guarded(this, [&] { std::rethrow_exception(error); });
     RunAbandoned();
   };
-  bench_.OnCurrentShoeShown = [this] {
-    FrameShoeStats->ShowShoeStats();
-    FrameRoads->ShowAskRoad();
-  };
+  // 問路 follows the display road as its sheets do.
+  bench_.OnCurrentShoeShown = [this] { FrameShoeStats->ShowShoeStats(); };
   bench_.OnAnalysed = [this] { ShowVerdicts(); };
   FrameCombinedResults->FrameRisk->RecordRange = [this] {
     return std::pair{Utf8ToBig5(FrameStrategies->EditShoeFrom->text().toStdString()),
@@ -405,8 +403,6 @@ void TFormDaruvedaZizeveva::BtnStatAllClick() {
   const bool counted = Guarded(this, [&] { bench_.CountRangeStats(range); });
   FrameShoeStats->ShowShoeStats();
   if (!counted) return;
-  // The road sheets are empty now; 問路 follows them instead of the shoe shown before.
-  FrameRoads->ShowAskRoad();
   StatusLine->Say(QStringLiteral("已統計 %1 靴 · 選擇一靴以再顯示路紙").arg(QtStatusLine::Count(bench_.Stats().Covers.Shoes)));
 }
 
@@ -414,7 +410,6 @@ void TFormDaruvedaZizeveva::BtnAnalysisAllShoesClick() {
   if (!RangeRunner->Run(FrameStrategies->EditShoeFrom->text(), FrameStrategies->EditShoeTo->text(),
                         FrameCombinedResults->CheckBoxAnalysisGoFirst->isChecked()))
     RunAbandoned();
-  FrameRoads->ShowAskRoad();  // the run empties the road sheets: 問路 with them
 }
 
 // ---------------------------------------------------------------- networking pages

@@ -73,6 +73,7 @@ TFrameRoads::TFrameRoads(Workbench& bench, QWidget* parent) : QWidget(parent), b
   mainRowLayout->setContentsMargins(0, 0, 0, 0);
   mainRowLayout->setSpacing(2);
   PanelAskRoad = new QtAskRoad(mainRow);
+  PanelAskRoad->Follow(&bench_.DisplayRoad());
   mainRowLayout->addWidget(MainRoadSheet, 1);
   mainRowLayout->addWidget(PanelAskRoad, 0, Qt::AlignTop);
   SplitterRoad->addWidget(mainRow);
@@ -183,6 +184,5 @@ bool TFrameRoads::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TFrameRoads::ShowAskRoad() { PanelAskRoad->ShowRoad(bench_.DisplayRoad()); }
 
 }  // namespace zavuv

@@ -30,7 +30,6 @@ class TFrameRoads : public QWidget {
   // its own) and the sheets showing a bead road redraw.
   void ShowRoadSettings();
   // 問路 follows the display road (after every refresh of the current shoe).
-  void ShowAskRoad();
   // Told with a bead road's name ("珠路1" ...) after its settings changed, once the
   // page's own sheets showing it have redrawn: the rooms' sheets follow.
   std::function<void(const QString& roadName)> OnBeadRoadChanged;

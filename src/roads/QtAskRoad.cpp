@@ -23,6 +23,21 @@ QtAskRoad::QtAskRoad(QWidget* parent) : QWidget(parent) {
 
 QSize QtAskRoad::sizeHint() const { return {2 * kColumn + 8, 4 * kRow + 8}; }
 
+QtAskRoad::~QtAskRoad() { Follow(nullptr); }
+
+void QtAskRoad::Follow(TRoad* road) {
+  if (road_) road_->RemoveSheet(this);
+  road_ = road;
+  if (road_) {
+    road_->AddSheet(this);
+    ShowRoad(*road_);
+  }
+}
+
+void QtAskRoad::Refresh() {
+  if (road_) ShowRoad(*road_);
+}
+
 void QtAskRoad::ShowRoad(const TRoad& road) {
   AskRoadMarks marks = AskRoad(road);
   if (marks == marks_) return;

@@ -9,10 +9,15 @@
 
 namespace zavuv {
 
-class QtAskRoad : public QWidget {
+class QtAskRoad : public QWidget, public RoadSheet {
  public:
   explicit QtAskRoad(QWidget* parent = nullptr);
+  ~QtAskRoad() override;
 
+  // Follows the road as its sheets do: its marks are taken again at every change the
+  // road redraws its sheets for (null: follows none).
+  void Follow(TRoad* road);
+  void Refresh() override;
   // Takes the marks of the road as it is now.
   void ShowRoad(const TRoad& road);
   const AskRoadMarks& Marks() const { return marks_; }
@@ -24,6 +29,7 @@ class QtAskRoad : public QWidget {
 
  private:
   AskRoadMarks marks_;
+  TRoad* road_ = nullptr;
 };
 
 }  // namespace zavuv
